@@ -1,0 +1,308 @@
+#include "runtime/form.h"
+
+#include <QGraphicsItem>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "runtime/app.h"
+#include "runtime/timer.h"
+
+namespace rt {
+
+// ---- FormView ----
+
+FormView::FormView(Form& form, QGraphicsScene* scene) : QGraphicsView(scene), form_(form)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    // Only what moved is repainted, from the persistent surface.
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+    setRenderHint(QPainter::TextAntialiasing, true);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundBrush(Qt::white);
+}
+
+void FormView::setSurface(QImage surface)
+{
+    surface_ = std::move(surface);
+    resetCachedContent();
+    viewport()->update();
+}
+
+void FormView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    // Before anything is painted on the surface the window shows its white
+    // back colour; afterwards only the exposed part of the surface is copied.
+    painter->fillRect(rect, Qt::white);
+    if (!surface_.isNull()) {
+        const double dpr = surface_.devicePixelRatio();
+        const QRectF source(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr);
+        painter->drawImage(rect, surface_, source);
+    }
+}
+
+void FormView::mousePressEvent(QMouseEvent* event)
+{
+    pressOnBare_ = event->button() == Qt::LeftButton && !form_.controlAt(event->position().toPoint());
+}
+
+void FormView::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click on a control is that control's own event, which nothing
+    // handles; only a click on bare window area is the form's.
+    const bool bare = !form_.controlAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && pressOnBare_ && bare) {
+        pressOnBare_ = false;
+        form_.raiseClick();
+    }
+}
+
+void FormView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void FormView::mouseMoveEvent(QMouseEvent*) {}
+void FormView::wheelEvent(QWheelEvent*) {}
+
+void FormView::keyPressEvent(QKeyEvent* event)
+{
+    // Only a key that produces a character raises the key press: not Shift,
+    // Ctrl or Alt alone, arrows or function keys. Delete produces no
+    // character either, and Alt with a key is a menu key, not a character.
+    const QString text = event->text();
+    if (text.isEmpty() || text.at(0).unicode() == 0x7f || (event->modifiers() & Qt::AltModifier))
+        return;
+    form_.raiseKeyPress(int16_t(text.at(0).unicode()));
+}
+
+void FormView::keyReleaseEvent(QKeyEvent*) {}
+
+void FormView::closeEvent(QCloseEvent* event)
+{
+    // Any other close of the window goes through the unload event too.
+    event->ignore();
+    form_.Unload();
+}
+
+// ---- Form ----
+
+namespace {
+ScreenObject screenFrom(const ScreenInfo& s)
+{
+    ScreenObject o;
+    o.TwipsPerPixelX = o.TwipsPerPixelY = s.twipsPerPixel;
+    o.Width = s.pixelWidth * s.twipsPerPixel;
+    o.Height = s.pixelHeight * s.twipsPerPixel;
+    return o;
+}
+}  // namespace
+
+Form::Form(Services services, QString caption)
+    : WindowState([this] { return windowState_; }, [this](int s) { windowState_ = s; }),
+      Width([this] { return width_; }, [this](float v) { width_ = v; resizeWindow(); }),
+      Height([this] { return height_; }, [this](float v) { height_ = v; resizeWindow(); }),
+      ScaleWidth([this] { return width_; }, nullptr),
+      ScaleHeight([this] { return height_; }, nullptr),
+      Screen(screenFrom(services.screen)),
+      App{services.appPath},
+      services_(std::move(services)),
+      view_(new FormView(*this, &scene_))
+{
+    installFontSubstitutes();
+    view_->setWindowTitle(caption);
+    resizeWindow();
+}
+
+Form::~Form()
+{
+    // The subclass's controls and timers are gone by now; only the view and
+    // the scene remain.
+    delete view_;
+}
+
+void Form::run()
+{
+    Form_Load();
+    if (ended_)
+        return;
+    if (windowState_ == 2)
+        view_->showMaximized();
+    else if (windowState_ == 1)
+        view_->showMinimized();
+    else
+        view_->show();
+    // Take the keyboard at once, so that a key press reaches the window
+    // without a click first.
+    view_->raise();
+    view_->activateWindow();
+}
+
+void Form::resizeWindow()
+{
+    const double tpp = twipsPerPixel();
+    const int w = std::max(1, int(std::lround(width_ / tpp)));
+    const int h = std::max(1, int(std::lround(height_ / tpp)));
+    scene_.setSceneRect(0, 0, w, h);
+    view_->resize(w, h);
+}
+
+void Form::Move(double left, double top)
+{
+    left_ = Sng(left);
+    top_ = Sng(top);
+    const double tpp = twipsPerPixel();
+    view_->move(int(std::lround(left_ / tpp)), int(std::lround(top_ / tpp)));
+}
+
+void Form::PaintPicture(const Picture& picture, double x, double y, double width, double height)
+{
+    if (picture.isNull())
+        throw Error("invalid picture");
+    const double tpp = twipsPerPixel();
+    const double dpr = devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
+    const QSize windowPx(int(std::lround(width_ / tpp)), int(std::lround(height_ / tpp)));
+    QImage surface = view_->surface();
+    if (surface.size() != windowPx * dpr) {
+        surface = QImage(windowPx * dpr, QImage::Format_RGB32);
+        surface.setDevicePixelRatio(dpr);
+        surface.fill(Qt::white);
+    }
+    {
+        // Decoded for this stretch only: the photograph is not kept twice.
+        const QImage image = picture.decode(dpr);
+        QPainter p(&surface);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(x / tpp, y / tpp, width / tpp, height / tpp), image);
+    }
+    view_->setSurface(std::move(surface));
+}
+
+void Form::SetTopMost()
+{
+    const bool visible = view_->isVisible();
+    view_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible)
+        view_->show();
+}
+
+void Form::setIcon(const QString& resourcePath)
+{
+    view_->setWindowIcon(QIcon(resourcePath));
+}
+
+void Form::Unload()
+{
+    if (ended_)
+        return;
+    int16_t cancel = 0;
+    Form_Unload(cancel);
+    if (cancel == 0 && !ended_) {
+        view_->hide();
+        End();
+    }
+}
+
+void Form::End()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    for (Timer* t : timers_)
+        t->stop();
+    view_->hide();
+    if (services_.end)
+        services_.end();
+}
+
+void Form::raiseClick()
+{
+    if (!ended_)
+        Form_Click();
+}
+
+void Form::raiseKeyPress(int16_t code)
+{
+    if (!ended_)
+        Form_KeyPress(code);
+}
+
+QDateTime Form::Now() const
+{
+    QDateTime t = services_.clock.now();
+    const QTime tm = t.time();
+    return QDateTime(t.date(), QTime(tm.hour(), tm.minute(), tm.second()));
+}
+
+QDate Form::Date() const
+{
+    return services_.clock.now().date();
+}
+
+QTime Form::Time() const
+{
+    return Now().time();
+}
+
+namespace {
+// Qt numbers days Monday 1 to Sunday 7; a first-day argument counts
+// Sunday 1 to Saturday 7, and 0 asks for the locale's first day.
+int qtFirstDay(const Locale& locale, int firstDayOfWeek)
+{
+    if (firstDayOfWeek == 0)
+        return int(locale.firstDayOfWeek());
+    if (firstDayOfWeek < 1 || firstDayOfWeek > 7)
+        throw Error("invalid first day of week");
+    return firstDayOfWeek == 1 ? 7 : firstDayOfWeek - 1;
+}
+}  // namespace
+
+int Form::Weekday(const QDate& date, int firstDayOfWeek) const
+{
+    if (!date.isValid())
+        throw Error("invalid date");
+    const int first = qtFirstDay(services_.locale, firstDayOfWeek);
+    return (date.dayOfWeek() - first + 7) % 7 + 1;
+}
+
+QString Form::WeekdayName(int weekday, bool abbreviate, int firstDayOfWeek) const
+{
+    (void)abbreviate;  // only full names are ever asked for
+    if (weekday < 1 || weekday > 7)
+        throw Error("invalid weekday");
+    const int first = qtFirstDay(services_.locale, firstDayOfWeek);
+    return services_.locale.dayName((first - 1 + weekday - 1) % 7 + 1);
+}
+
+QString Form::DateText(const QDate& date) const
+{
+    return services_.locale.shortDate(date);
+}
+
+std::vector<QString> Form::stackingOrder() const
+{
+    std::vector<QString> names;
+    for (QGraphicsItem* item : scene_.items(Qt::DescendingOrder))
+        names.push_back(item->data(0).toString());
+    return names;
+}
+
+QGraphicsItem* Form::controlAt(const QPoint& pixel) const
+{
+    for (QGraphicsItem* item : view_->items(pixel))
+        if (item->isVisible())
+            return item;
+    return nullptr;
+}
+
+}  // namespace rt

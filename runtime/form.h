@@ -1,0 +1,143 @@
+// A form: one top-level window whose controls are items of a graphics scene
+// over a persistent background surface. Subclasses hold the controls and
+// answer the events (load, click, key press, unload) as virtual handlers.
+#pragma once
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/controls.h"
+#include "runtime/property.h"
+#include "runtime/services.h"
+
+namespace rt {
+
+class Form;
+class Timer;
+
+// The window. It paints the persistent surface under the scene and turns
+// clicks on bare window area and character keys into the form's events.
+class FormView final : public QGraphicsView {
+public:
+    FormView(Form& form, QGraphicsScene* scene);
+
+    void setSurface(QImage surface);
+    const QImage& surface() const { return surface_; }
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    Form& form_;
+    QImage surface_;
+    bool pressOnBare_ = false;
+};
+
+struct ScreenObject {
+    double Width = 0;   // twips
+    double Height = 0;  // twips
+    double TwipsPerPixelX = 15;
+    double TwipsPerPixelY = 15;
+};
+
+struct AppObject {
+    QString Path;
+};
+
+class Form {
+public:
+    explicit Form(Services services, QString caption);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // The runtime's start-up: raise Load, then show the window.
+    void run();
+
+    // Event handlers.
+    virtual void Form_Load() {}
+    virtual void Form_Click() {}
+    virtual void Form_KeyPress(int16_t& KeyAscii) { (void)KeyAscii; }
+    virtual void Form_Unload(int16_t& Cancel) { (void)Cancel; }
+
+    // Form properties, twips.
+    Property<int> WindowState;   // 0 normal, 1 minimized, 2 maximized
+    Single Width;
+    Single Height;
+    Single ScaleWidth;           // read-only: inner size
+    Single ScaleHeight;
+    void Move(double left, double top);
+    void PaintPicture(const Picture& picture, double x, double y, double width, double height);
+    // Keeps the window above all others, without moving, sizing or
+    // activating it (the window manager's "above" state).
+    void SetTopMost();
+    void setIcon(const QString& resourcePath);
+
+    void Unload();
+    void End();
+    bool ended() const { return ended_; }
+
+    // Runtime services.
+    const ScreenObject Screen;
+    const AppObject App;
+    QDateTime Now() const;            // whole seconds
+    QDate Date() const;
+    QTime Time() const;               // whole seconds
+    static int Hour(const QDateTime& t) { return t.time().hour(); }
+    static int Minute(const QDateTime& t) { return t.time().minute(); }
+    static int Second(const QDateTime& t) { return t.time().second(); }
+    // 1 to 7; firstDayOfWeek 0: the locale's first day, 1: Sunday, 2: Monday...
+    int Weekday(const QDate& date, int firstDayOfWeek = 1) const;
+    QString WeekdayName(int weekday, bool abbreviate = false, int firstDayOfWeek = 0) const;
+    QString DateText(const QDate& date) const;
+
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
+
+    // Runtime internals shared with the controls.
+    QGraphicsScene& scene() { return scene_; }
+    FormView& view() { return *view_; }
+    double twipsPerPixel() const { return Screen.TwipsPerPixelX; }
+    double devicePixelRatio() const { return services_.screen.devicePixelRatio; }
+    double nextFrontZ() { return ++frontZ_; }
+    double nextBackZ() { return --backZ_; }
+    void registerTimer(Timer* timer) { timers_.push_back(timer); }
+    // Names of the scene's controls from front to back, hidden ones included.
+    std::vector<QString> stackingOrder() const;
+    // The visible control under a window pixel, or nullptr for bare window.
+    QGraphicsItem* controlAt(const QPoint& pixel) const;
+
+    void raiseClick();
+    void raiseKeyPress(int16_t code);
+
+private:
+    void resizeWindow();
+
+    Services services_;
+    QGraphicsScene scene_;
+    FormView* view_;  // owned: deleted in ~Form
+    std::vector<Timer*> timers_;
+    int windowState_ = 2;
+    float width_ = 6000, height_ = 2700;
+    float left_ = 0, top_ = 0;
+    double frontZ_ = 0, backZ_ = -1000000;
+    bool ended_ = false;
+};
+
+}  // namespace rt

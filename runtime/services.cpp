@@ -1,0 +1,45 @@
+#include "runtime/services.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace rt {
+
+QString QtLocale::shortDate(const QDate& date) const
+{
+    return locale_.toString(date, QLocale::ShortFormat);
+}
+
+QString QtLocale::dayName(int qtDayOfWeek) const
+{
+    return locale_.dayName(qtDayOfWeek, QLocale::LongFormat);
+}
+
+ScreenInfo primaryScreenInfo()
+{
+    ScreenInfo info;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->geometry();
+        info.pixelWidth = g.width();
+        info.pixelHeight = g.height();
+        const double dpi = screen->logicalDotsPerInchX();
+        if (dpi > 0)
+            info.twipsPerPixel = 1440.0 / dpi;
+        info.devicePixelRatio = screen->devicePixelRatio();
+    }
+    return info;
+}
+
+QString executableFolder()
+{
+    // /proc/self/exe names the real file even when we were started through a
+    // symlink or from another working directory.
+    QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    QString path = exe.canonicalFilePath();
+    if (path.isEmpty())
+        path = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    return QFileInfo(path).absolutePath();
+}
+
+}  // namespace rt

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever is missing to build shipclock
+# ("build") or to build and test it ("test"). Safe to run again: packages
+# already present are left alone and apt is not touched at all then.
+set -euo pipefail
+
+BUILD_PKGS=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
+  libgif-dev libjpeg62-turbo-dev libxcb1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation fonts-dejavu-core
+  pulseaudio-utils
+)
+TEST_PKGS=(
+  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
+  faketime pulseaudio sox libsox-fmt-all locales
+  dpkg-dev file lintian
+)
+
+want=("${BUILD_PKGS[@]}")
+if [[ "${1:-build}" == test ]]; then want+=("${TEST_PKGS[@]}"); fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "shipclock: these Debian packages are missing: ${missing[*]}" >&2
+    echo "shipclock: run this command as root, or install them with apt-get." >&2
+    exit 1
+  fi
+  echo "shipclock: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [[ "${1:-build}" == test ]]; then
+  # The locale tests need real glibc locales.
+  need_gen=0
+  for l in ru_RU en_US de_DE ar_EG zh_CN; do
+    if ! locale -a 2>/dev/null | grep -qi "^${l}\.utf-\?8$"; then
+      sed -i "s/^# *\(${l}\.UTF-8 UTF-8\)/\1/" /etc/locale.gen 2>/dev/null || true
+      grep -q "^${l}.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null || echo "${l}.UTF-8 UTF-8" >>/etc/locale.gen
+      need_gen=1
+    fi
+  done
+  if ((need_gen)) && [[ $(id -u) -eq 0 ]]; then locale-gen >/dev/null; fi
+fi
