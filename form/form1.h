@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "bells/strike_guard.h"
 #include "runtime/controls.h"
 #include "runtime/form.h"
 #include "runtime/resume_next.h"
@@ -32,6 +33,8 @@ public:
     void MakeCircle();
     void Rotate();
     double Rad(const float& Grad);
+    // The date caption: the date, " , " and the weekday's full name.
+    QString DateCaption(const QDate& date, int weekday) const;
 
     // Controls, front to back.
     rt::Timer Timer2;
@@ -60,8 +63,10 @@ public:
     float SecondBeadCount = 0;
     float Counter = 0;
     QDate Today;
+    QDate ShownDate;  // the day Label3 was last written for by Timer2; a new day rewrites it
     double BellTime = 0;
     QString BellPath;
+    bells::StrikeGuard BellGuard;  // strikes each half-hour point once
 
 private:
     void LoadBeads(rt::ResumeNext& step, rt::ImageArray& beads, float count);

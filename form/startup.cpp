@@ -41,7 +41,13 @@ void Form1::Form_Load()
     int weekday = 0;
     step([&] { weekday = Weekday(Date(), 0); });                            // 33
     step([&] { Today = Date(); });                                          // 34
-    step([&] { Label3.Caption = DateText(Today) + " , " + WeekdayName(weekday, false, 0); });  // 35
+    step([&] { Label3.Caption = DateCaption(Today, weekday); });            // 35
+}
+
+// weekday counts from the locale's first day of the week, as the name does.
+QString Form1::DateCaption(const QDate& date, int weekday) const
+{
+    return DateText(date) + " , " + WeekdayName(weekday, false, 0);
 }
 
 // Elements 1 to count - 1 of a hand, each loaded, shown and brought to the
