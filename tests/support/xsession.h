@@ -1,0 +1,202 @@
+// A private X session for end-to-end tests: Xvfb on a display number it picks
+// itself, optionally openbox as the window manager, and helpers to launch the
+// real program, drive it with xdotool and take screenshots.
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace testing_support {
+
+// Polls a condition until it holds or the time runs out.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int stepMs = 50)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(stepMs);
+    }
+    return true;
+}
+
+struct CommandResult {
+    int exitCode = -1;
+    QString out;
+};
+
+class XSession {
+public:
+    explicit XSession(int width = 1024, int height = 768, bool windowManager = true)
+    {
+        if (!dir_.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QString numberFile = dir_.filePath(QStringLiteral("display"));
+        xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb_.setStandardOutputFile(QProcess::nullDevice());
+        // -displayfd lets the server pick a free display number and tell it.
+        xvfb_.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 %1x%2x24 3>\"$0\" 2>/dev/null")
+                         .arg(width)
+                         .arg(height),
+                     numberFile});
+        QString number;
+        const bool up = waitUntil(
+            [&] {
+                QFile f(numberFile);
+                if (f.open(QIODevice::ReadOnly))
+                    number = QString::fromLatin1(f.readAll()).trimmed();
+                return !number.isEmpty();
+            },
+            20000);
+        if (!up)
+            throw std::runtime_error("Xvfb did not start");
+        display_ = QLatin1Char(':') + number;
+        if (windowManager) {
+            wm_.setProcessEnvironment(environment());
+            wm_.setStandardOutputFile(QProcess::nullDevice());
+            wm_.setStandardErrorFile(QProcess::nullDevice());
+            wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            waitUntil([&] {
+                return command(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .out.contains(QLatin1String("window id"));
+            });
+        }
+    }
+
+    ~XSession()
+    {
+        for (auto& p : launched_)
+            stop(*p);
+        stop(wm_);
+        stop(xvfb_);
+    }
+
+    const QString& display() const { return display_; }
+    QString tempPath(const QString& name) const { return dir_.filePath(name); }
+
+    // The environment of a program on this display, using the real xcb
+    // platform whatever the test itself uses.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("XAUTHORITY"));
+        return env;
+    }
+
+    CommandResult command(const QString& program, const QStringList& args, int timeoutMs = 20000) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        CommandResult r;
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAll());
+        return r;
+    }
+
+    bool xdotool(const QStringList& args) const { return command(QStringLiteral("xdotool"), args).exitCode == 0; }
+
+    // Starts a program on this display; extra variables override the session's.
+    QProcess& launch(const QString& program, const QStringList& args = {},
+                     const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = environment();
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(program, args);
+        p->waitForStarted(10000);
+        launched_.push_back(std::move(p));
+        return *launched_.back();
+    }
+
+    // The id of a visible window with this exact title, or 0.
+    qulonglong findWindow(const QString& title, int timeoutMs = 15000) const
+    {
+        qulonglong id = 0;
+        waitUntil(
+            [&] {
+                const CommandResult r = command(QStringLiteral("xdotool"),
+                                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
+                const QStringList ids = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                if (r.exitCode == 0 && !ids.isEmpty())
+                    id = ids.last().trimmed().toULongLong();
+                return id != 0;
+            },
+            timeoutMs, 100);
+        return id;
+    }
+
+    QImage screenshot() const
+    {
+        const QString file = dir_.filePath(QStringLiteral("shot.png"));
+        QFile::remove(file);
+        command(QStringLiteral("import"),
+                {QStringLiteral("-display"), display_, QStringLiteral("-window"), QStringLiteral("root"),
+                 QStringLiteral("png:") + file});
+        QImage image(file);
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Waits until the screen shows the program's first frame: it is no
+    // longer the empty screen nor the window's white before painting.
+    QImage waitForSettledScreen(int timeoutMs = 15000) const
+    {
+        QImage last;
+        waitUntil(
+            [&] {
+                last = screenshot();
+                if (last.isNull())
+                    return false;
+                const QRgb corner = last.pixel(last.width() / 3, last.height() - 5);
+                return corner != qRgb(0, 0, 0) && corner != qRgb(255, 255, 255);
+            },
+            timeoutMs, 200);
+        return last;
+    }
+
+    static void stop(QProcess& p, int graceMs = 3000)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(graceMs)) {
+            p.kill();
+            p.waitForFinished(graceMs);
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString display_;
+    QProcess xvfb_;
+    QProcess wm_;
+    std::vector<std::unique_ptr<QProcess>> launched_;
+};
+
+}  // namespace testing_support
