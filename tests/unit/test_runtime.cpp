@@ -1,0 +1,154 @@
+// The runtime's own rules: numeric conversions, resume-next, control arrays,
+// picture sizes in twips, auto-sized captions and the persistent surface.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QGraphicsItem>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/numeric.h"
+#include "runtime/resume_next.h"
+#include "support/form_fixture.h"
+
+using testing_support::FormHarness;
+
+TEST(NumericRules, ConversionsRoundTiesToEvenAndFailOutOfRange)
+{
+    struct Case { double in; int out; } ok[] = {
+        {7680.5, 7680}, {7681.5, 7682}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {32767.4, 32767}, {-32768.0, -32768}};
+    for (auto c : ok)
+        EXPECT_EQ(rt::CInt(c.in), c.out) << c.in;
+    for (double bad : {32767.5, -32768.6, 1e9, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_THROW(rt::CInt(bad), rt::OverflowError) << bad;
+    EXPECT_EQ(rt::CLng(57600.5), 57600);
+    EXPECT_EQ(rt::Int(-0.5), -1);
+    EXPECT_EQ(rt::Int(10.999), 10);
+    EXPECT_THROW(rt::Sng(1.0 / 0.0), rt::OverflowError);
+    EXPECT_EQ(rt::Sng(0.1), 0.1f);
+}
+
+TEST(ResumeNext, GoesOnAfterAFailingStatementAndCountsAFailedTestAsPassed)
+{
+    rt::ResumeNext step;
+    int a = 0, b = 0;
+    step([&] { a = rt::CInt(1e6); });  // fails: nothing assigned
+    step([&] { b = 2; });
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 2);
+    EXPECT_TRUE(step.test([&]() -> bool { throw rt::Error("no date"); }));
+    EXPECT_FALSE(step.test([] { return false; }));
+    EXPECT_EQ(step.failures(), 2);
+}
+
+TEST(ControlArray, LoadCopiesTheDesignElementHiddenAndRefusesTakenIndexes)
+{
+    FormHarness h;
+    Form1& f = *h.form;
+    f.ImgB(100).Left = 1234;
+    f.ImgB.Load(7);
+    EXPECT_FALSE(f.ImgB(7).Visible);
+    EXPECT_DOUBLE_EQ(f.ImgB(7).Width, 1050);
+    EXPECT_DOUBLE_EQ(f.ImgB(7).Height, 825);
+    EXPECT_EQ(f.ImgB(7).picture().path(), f.ImgB(100).picture().path());
+    EXPECT_THROW(f.ImgB.Load(7), rt::Error);
+    EXPECT_THROW(f.ImgB.Load(100), rt::Error);
+    EXPECT_THROW(f.ImgB(8), rt::Error);
+    EXPECT_THROW(f.ImgB(-1).Left = 0, rt::Error);
+}
+
+TEST(Pictures, ImagesTakeTheirPicturesPixelSizeTimesTwipsPerPixel)
+{
+    struct Case { double tpp; } cases[] = {{15.0}, {12.0}, {7.5}};  // 96, 120 and 192 dots per inch
+    for (auto c : cases) {
+        FormHarness h(1024, 768, QDateTime(QDate(2026, 12, 12), QTime(3, 0)), QLocale::c(), c.tpp);
+        Form1& f = *h.form;
+        struct { const rt::Image& image; int w, h; } images[] = {
+            {f.Image1, 105, 75},  {f.ImgSM(0), 20, 20},  {f.ImgSS(0), 25, 7},  {f.ImgSH(0), 40, 40},
+            {f.ImgCenter, 60, 78}, {f.ImgB(100), 70, 55}, {f.ImgS(100), 20, 16}};
+        for (auto& i : images) {
+            EXPECT_DOUBLE_EQ(i.image.Width, i.w * c.tpp) << i.image.name().toStdString();
+            EXPECT_DOUBLE_EQ(i.image.Height, i.h * c.tpp) << i.image.name().toStdString();
+        }
+    }
+}
+
+TEST(Labels, SizeFollowsTheCaptionAndCrLfMakesTwoLines)
+{
+    FormHarness h;
+    Form1& f = *h.form;
+    const double emptyWidth = f.Label4.Width, oneLine = f.Label4.Height;
+    EXPECT_GT(oneLine, 0);
+    f.Label4.Caption = QStringLiteral("День рыбака!");
+    EXPECT_GT(f.Label4.Width, emptyWidth);
+    EXPECT_DOUBLE_EQ(f.Label4.Height, oneLine);
+    const double single = f.Label4.Width;
+    f.Label4.Caption = QStringLiteral("День рыбака!\r\nДень победы русской армии над шведами в Полтавском сражении  !");
+    EXPECT_DOUBLE_EQ(f.Label4.Height, 2 * oneLine);
+    EXPECT_GT(f.Label4.Width, single);
+    f.Label4.Caption = QString();
+    EXPECT_DOUBLE_EQ(f.Label4.Height, oneLine);
+}
+
+TEST(Labels, FontsAreTheNearestDebianFacesAndRenderCyrillic)
+{
+    FormHarness h;
+    Form1& f = *h.form;
+    const QFontInfo sans(f.Label4.font()), serif(f.Label2.font());
+    EXPECT_EQ(sans.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(serif.family(), QStringLiteral("Liberation Serif"));
+    EXPECT_TRUE(sans.bold());
+    EXPECT_TRUE(serif.italic());
+    EXPECT_TRUE(QFontMetrics(f.Label2.font()).inFont(QChar(0x0416)));  // Ж
+    EXPECT_DOUBLE_EQ(f.Label4.font().pointSizeF(), 13.5);
+    EXPECT_DOUBLE_EQ(f.Label2.font().pointSizeF(), 20.25);
+}
+
+TEST(Surface, TransparentPixelsShowThePhotographNotTheWindowsWhite)
+{
+    FormHarness h;
+    Form1& f = *h.form;
+    f.Form_Load();
+    f.run();
+    const QImage shown = f.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& surface = f.view().surface();
+    ASSERT_EQ(surface.size(), QSize(1024, 768));
+
+    // Every fully transparent pixel of the cap shows the photograph beneath.
+    const QImage cap = f.ImgCenter.picture().decode().convertToFormat(QImage::Format_ARGB32);
+    const QPoint origin(int(std::lround(f.ImgCenter.Left / 15)), int(std::lround(f.ImgCenter.Top / 15)));
+    int transparent = 0;
+    for (int y = 0; y < cap.height(); ++y)
+        for (int x = 0; x < cap.width(); ++x) {
+            if (qAlpha(cap.pixel(x, y)) != 0)
+                continue;
+            const QPoint at = origin + QPoint(x, y);
+            // Another control may lie there; only bare surface counts.
+            if (f.controlAt(at) != f.ImgCenter.item())
+                continue;
+            ++transparent;
+            ASSERT_EQ(shown.pixel(at), surface.pixel(at)) << x << "," << y;
+        }
+    EXPECT_GT(transparent, 0) << "the cap has no transparent pixel";
+}
+
+TEST(Form, PctFonIsNeverShownAndTheDesignElementsExistAtLoad)
+{
+    FormHarness h;
+    Form1& f = *h.form;
+    for (const QString& name : f.stackingOrder())
+        EXPECT_NE(name, QStringLiteral("PctFon"));
+    EXPECT_TRUE(f.ImgS(100).Visible);
+    EXPECT_TRUE(f.ImgB(100).Visible);
+    EXPECT_FALSE(f.ImgS.exists(0));
+    EXPECT_FALSE(f.ImgB.exists(0));
+    for (rt::ImageArray* a : {&f.ImgSH, &f.ImgSM, &f.ImgSS})
+        EXPECT_TRUE((*a)(0).Visible);
+    EXPECT_TRUE(f.Label3.Caption.value().isEmpty());
+    EXPECT_TRUE(f.Label4.Caption.value().isEmpty());
+    EXPECT_EQ(f.Label4.ForeColor.value(), rt::kRed);
+    EXPECT_EQ(f.Label2.Caption.value(), QStringLiteral("\"Морские праздники России\""));
+    EXPECT_EQ(f.Label2.Caption.value().size(), 26);
+}
