@@ -1,0 +1,113 @@
+// The holiday caption: what each kind of row shows, in which colour, under
+// locales that write dates and start weeks differently, and across midnight.
+#include <gtest/gtest.h>
+
+#include "support/form_fixture.h"
+
+using testing_support::FormHarness;
+
+namespace {
+
+struct HolidayCase {
+    QDate date;
+    const char* caption;  // UTF-8, exact
+    rt::Colour colour;
+};
+
+QString dateCaption(const QLocale& locale, const QDate& date)
+{
+    return locale.toString(date, QLocale::ShortFormat) + " , " + locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+}
+
+// Run in this order through one form: each day must show what a run started
+// that day would, whatever the day before left on the label.
+const HolidayCase kCases[] = {
+    // Plain rows in the label's red; a blank before "!" is kept.
+    {QDate(2027, 1, 1), "День тельняшки!", rt::kRed},
+    {QDate(2026, 1, 12), "День Зорвена !", rt::kRed},
+    // Blue first; the next red row and the next empty day are red again.
+    {QDate(2027, 1, 27), "День снятия блокады Ленинграда!", rt::kBlue},
+    {QDate(2027, 1, 28), "", rt::kRed},
+    {QDate(2027, 1, 27), "День снятия блокады Ленинграда!", rt::kBlue},
+    {QDate(2026, 2, 23), "День защитника Отечества!", rt::kRed},
+    // Two texts on one line.
+    {QDate(2026, 9, 8), "День Новороссийской ВМБ! День Бородинского сражения!", rt::kRed},
+    // 7 and 10 July: one line in blue on a weekday; on a Sunday the Sunday
+    // holiday above it, in red.
+    {QDate(2026, 7, 7), "День победы русского флота над турецким флотом в бухте Чесма !", rt::kBlue},
+    {QDate(2030, 7, 7),
+     "День морского и речного флота!\r\nДень победы русского флота над турецким флотом в бухте Чесма !", rt::kRed},
+    {QDate(2026, 7, 10), "День победы русской армии над шведами в Полтавском сражении  !", rt::kBlue},
+    {QDate(2022, 7, 10), "День рыбака!\r\nДень победы русской армии над шведами в Полтавском сражении  !", rt::kRed},
+    // Second Sunday of April: blue on every day of its week, the caption on
+    // the Sunday only; first and last possible Sundays, and the Sunday after.
+    {QDate(2026, 4, 12), "День Селёдки!", rt::kBlue},
+    {QDate(2026, 4, 9), "", rt::kBlue},
+    {QDate(2029, 4, 8), "День Селёдки!", rt::kBlue},
+    {QDate(2030, 4, 14), "День Селёдки!", rt::kBlue},
+    {QDate(2029, 4, 15), "", rt::kRed},
+    // First Sunday of July.
+    {QDate(2026, 7, 5), "День морского и речного флота!", rt::kRed},
+    {QDate(2026, 7, 3), "", rt::kRed},
+    {QDate(2029, 7, 1), "День морского и речного флота!", rt::kRed},
+    // Second Sunday of July.
+    {QDate(2026, 7, 12), "День рыбака!", rt::kRed},
+    {QDate(2026, 7, 9), "", rt::kRed},
+    {QDate(2029, 7, 8), "День рыбака!", rt::kRed},
+    {QDate(2024, 7, 14), "День рыбака!", rt::kRed},
+    // Last Sunday of July.
+    {QDate(2026, 7, 26), "День Военно-Морского Флота!", rt::kRed},
+    {QDate(2026, 7, 28), "", rt::kRed},
+    {QDate(2027, 7, 25), "День Военно-Морского Флота!", rt::kRed},
+    {QDate(2022, 7, 31), "День Военно-Морского Флота!", rt::kRed},
+    {QDate(2022, 7, 24), "", rt::kRed},
+    // No row.
+    {QDate(2028, 2, 29), "", rt::kRed},
+    {QDate(2026, 12, 12), "", rt::kRed},
+};
+
+}  // namespace
+
+class HolidayCaption : public ::testing::TestWithParam<QLocale> {};
+
+TEST_P(HolidayCaption, ShowsTodaysRowInItsColour)
+{
+    const QLocale locale = GetParam();
+    FormHarness h(1024, 768, QDateTime(QDate(2026, 12, 12), QTime(9, 0)), locale);
+    Form1& f = *h.form;
+    f.Form_Load();
+    for (const HolidayCase& c : kCases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        h.clock.set(QDateTime(c.date, QTime(12, 0)));
+        f.Timer2_Timer();
+        EXPECT_EQ(f.Label4.Caption.value(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f.Label4.ForeColor.value(), c.colour);
+        EXPECT_EQ(f.Label3.Caption.value(), dateCaption(locale, c.date));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, HolidayCaption,
+                         ::testing::Values(QLocale(QLocale::Russian, QLocale::Russia),
+                                           QLocale(QLocale::English, QLocale::UnitedStates),
+                                           QLocale(QLocale::German, QLocale::Germany), QLocale::c()),
+                         [](const auto& info) {
+                             return info.param.language() == QLocale::C ? std::string("C")
+                                                                        : info.param.name().toStdString();
+                         });
+
+TEST(HolidayCaptionAtMidnight, ClearsTheCaptionAndMovesTheDate)
+{
+    FormHarness h(1024, 768, QDateTime(QDate(2027, 1, 27), QTime(23, 59, 59)));
+    Form1& f = *h.form;
+    f.Form_Load();
+    f.Timer2_Timer();
+    EXPECT_EQ(f.Label4.Caption.value(), QStringLiteral("День снятия блокады Ленинграда!"));
+    EXPECT_EQ(f.Label4.ForeColor.value(), rt::kBlue);
+    EXPECT_EQ(f.Label3.Caption.value(), QStringLiteral("27.01.2027 , среда"));
+
+    h.clock.advanceMs(1000);
+    f.Timer2_Timer();
+    EXPECT_EQ(f.Label4.Caption.value(), QString());
+    EXPECT_EQ(f.Label4.ForeColor.value(), rt::kRed);
+    EXPECT_EQ(f.Label3.Caption.value(), QStringLiteral("28.01.2027 , четверг"));
+}
