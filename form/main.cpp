@@ -1,5 +1,6 @@
 // The program's entry point hands the form to the runtime, which owns the
-// run from then on.
+// run from then on. With --root or --window-id it runs as a module of a
+// screen-saver host: the same clock, drawn into the host's window.
 #include <QApplication>
 
 #include <cstdio>
@@ -9,8 +10,21 @@
 #include "runtime/app.h"
 #include "runtime/sound.h"
 
+namespace {
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "shipclock: %s\n", qPrintable(text));
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    rt::catchTermination();
+    rt::HostRequest request;
+    if (const auto error = rt::parseCommandLine(argc, argv, request)) {
+        complain(*error);
+        return 2;
+    }
     if (!rt::displayAvailable()) {
         std::fprintf(stderr, "shipclock: cannot open the X display%s%s; run it from a desktop session.\n",
                      std::getenv("DISPLAY") ? " " : " (DISPLAY is not set)",
@@ -18,11 +32,37 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
+
+    std::unique_ptr<rt::HostWindow> host;
+    rt::ScreenInfo screen = rt::primaryScreenInfo();
+    if (request.hosted()) {
+        QString error;
+        host = rt::HostWindow::open(request, error);
+        if (!host) {
+            complain(error);
+            return 1;
+        }
+        // The host's window is the whole screen as far as the clock knows:
+        // a monitor, or the small preview of the host's settings.
+        screen.pixelWidth = host->width();
+        screen.pixelHeight = host->height();
+    }
+
     rt::SystemClock clock;
     rt::QtLocale locale;
-    std::unique_ptr<rt::SoundPlayer> sound = rt::makeSystemSoundPlayer();
-    rt::Services services{clock, locale, *sound, rt::primaryScreenInfo(), rt::executableFolder(),
+    // The host starts one copy per monitor; only one of them rings.
+    std::unique_ptr<rt::SoundPlayer> sound;
+    if (host && !rt::takeBellsOfDisplay())
+        sound = std::make_unique<rt::SilentPlayer>();
+    else
+        sound = rt::makeSystemSoundPlayer();
+    rt::Services services{clock, locale, *sound, screen, rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
     Form1 form(std::move(services));
+    if (host) {
+        form.hostIn(host->id());
+        host->onGone([&form] { form.End(); });
+    }
+    rt::endOnTermination([&form] { form.End(); });
     return rt::runForm(app, form);
 }

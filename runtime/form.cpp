@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -129,6 +130,19 @@ Form::~Form()
     // The subclass's controls and timers are gone by now; only the view and
     // the scene remain.
     delete view_;
+    delete hostWindow_;
+}
+
+void Form::hostIn(quintptr window)
+{
+    // The host owns its window and dismisses the clock itself: nothing here
+    // may take the pointer, the keyboard or the stacking order from it.
+    hostWindow_ = QWindow::fromWinId(WId(window));
+    view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->winId();
+    view_->windowHandle()->setParent(hostWindow_);
 }
 
 void Form::run()
@@ -136,6 +150,10 @@ void Form::run()
     Form_Load();
     if (ended_)
         return;
+    if (hosted()) {
+        view_->show();
+        return;
+    }
     if (windowState_ == 2)
         view_->showMaximized();
     else if (windowState_ == 1)
@@ -190,6 +208,8 @@ void Form::PaintPicture(const Picture& picture, double x, double y, double width
 
 void Form::SetTopMost()
 {
+    if (hosted())
+        return;
     const bool visible = view_->isVisible();
     view_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (visible)
@@ -227,13 +247,13 @@ void Form::End()
 
 void Form::raiseClick()
 {
-    if (!ended_)
+    if (!ended_ && !hosted())
         Form_Click();
 }
 
 void Form::raiseKeyPress(int16_t code)
 {
-    if (!ended_)
+    if (!ended_ && !hosted())
         Form_KeyPress(code);
 }
 

@@ -88,6 +88,11 @@ public:
     // activating it (the window manager's "above" state).
     void SetTopMost();
     void setIcon(const QString& resourcePath);
+    // Draws into an existing window of another program (a screen-saver
+    // host) instead of a window of its own: as a child filling it, not
+    // top-most, taking no input. Called before run().
+    void hostIn(quintptr window);
+    bool hosted() const { return hostWindow_ != nullptr; }
 
     void Unload();
     void End();
@@ -132,6 +137,7 @@ private:
     Services services_;
     QGraphicsScene scene_;
     FormView* view_;  // owned: deleted in ~Form
+    QWindow* hostWindow_ = nullptr;  // owned; stands for the host's window
     std::vector<Timer*> timers_;
     int windowState_ = 2;
     float width_ = 6000, height_ = 2700;
