@@ -1,5 +1,12 @@
 #include "runtime/timer.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "runtime/form.h"
 
 namespace rt {
@@ -11,6 +18,21 @@ qint64 floorDiv(qint64 a, qint64 b)
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
+}
+
+// Timers armed within this many milliseconds of each other share one
+// wake-up. It is less than the slack after the period's start, so a timer
+// woken this much early still finds its new period begun.
+constexpr qint64 kCoalesceMs = TickAligner::kSlackMs - 1;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
 }
 }  // namespace
 
@@ -29,6 +51,99 @@ int TickAligner::delayMs(qint64 nowMs) const
     return int(next - nowMs) + kSlackMs;
 }
 
+// The one system timer of a form, shared by all its timers.
+class TimerGroup {
+public:
+    explicit TimerGroup(Form& form) : form_(form)
+    {
+        qtimer_.setSingleShot(true);
+        qtimer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&qtimer_, &QTimer::timeout, [this] {
+            ++wakeups_;
+            wake();
+        });
+    }
+
+    static TimerGroup& of(Form& form)
+    {
+        std::unique_ptr<TimerGroup>& g = groups()[&form];
+        if (!g)
+            g = std::make_unique<TimerGroup>(form);
+        return *g;
+    }
+    static TimerGroup* find(const Form& form)
+    {
+        auto it = groups().find(&form);
+        return it == groups().end() ? nullptr : it->second.get();
+    }
+
+    void add(Timer* t) { members_.push_back(t); }
+    void remove(Timer* t)
+    {
+        members_.erase(std::remove(members_.begin(), members_.end(), t), members_.end());
+        if (members_.empty())
+            groups().erase(&form_);  // deletes this
+        else
+            schedule();
+    }
+
+    bool isMember(const Timer* t) const { return std::find(members_.begin(), members_.end(), t) != members_.end(); }
+    qint64 wakeups() const { return wakeups_; }
+
+    // Sleeps until the earliest deadline of an armed timer.
+    void schedule()
+    {
+        if (waking_)
+            return;  // the wake-up schedules once all due timers have run
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        if (!form_.ended())
+            for (const Timer* t : members_)
+                if (t->armed())
+                    earliest = std::min(earliest, t->dueMonoMs_);
+        if (earliest == std::numeric_limits<qint64>::max()) {
+            qtimer_.stop();
+            return;
+        }
+        qtimer_.start(int(std::clamp<qint64>(earliest - monotonicMs(), 0, std::numeric_limits<int>::max())));
+    }
+
+    // Runs the due timers in creation order on one reading of the clock,
+    // then arms them all for their next period on one fresh reading, so that
+    // timers of one interval keep sharing their deadline.
+    void wake()
+    {
+        waking_ = true;
+        const qint64 clockMs = form_.services().clock.now().toMSecsSinceEpoch();
+        const qint64 monoMs = monotonicMs();
+        std::vector<Timer*> reached;
+        for (Timer* t : std::vector<Timer*>(members_))
+            if (isMember(t) && t->reached(clockMs, monoMs)) {
+                reached.push_back(t);
+                t->tick(clockMs);
+            }
+        const qint64 clockAfter = form_.services().clock.now().toMSecsSinceEpoch();
+        const qint64 monoAfter = monotonicMs();
+        for (Timer* t : reached)
+            if (isMember(t))
+                t->setDeadline(clockAfter, monoAfter);
+        waking_ = false;
+        schedule();
+    }
+
+private:
+    static std::map<const Form*, std::unique_ptr<TimerGroup>>& groups()
+    {
+        static std::map<const Form*, std::unique_ptr<TimerGroup>> all;
+        return all;
+    }
+
+    Form& form_;
+    QTimer qtimer_;
+    std::vector<Timer*> members_;
+    qint64 wakeups_ = 0;
+    bool waking_ = false;
+};
+
 Timer::Timer(Form& form, QString name, int intervalMs, bool enabled, std::function<void()> handler)
     : Control(form, std::move(name)),
       Interval([this] { return interval_; },
@@ -43,42 +158,79 @@ Timer::Timer(Form& form, QString name, int intervalMs, bool enabled, std::functi
                   enabled_ = on;
                   arm();
               }),
+      group_(&TimerGroup::of(form)),
       aligner_(intervalMs),
       handler_(std::move(handler)),
       interval_(intervalMs),
       enabled_(enabled)
 {
-    qtimer_.setSingleShot(true);
-    qtimer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&qtimer_, &QTimer::timeout, [this] { wake(); });
+    group_->add(this);
     form.registerTimer(this);
     arm();
+}
+
+Timer::~Timer()
+{
+    group_->remove(this);
 }
 
 void Timer::stop()
 {
     enabled_ = false;
-    qtimer_.stop();
+    group_->schedule();
 }
 
+// Enabling the timer, or changing its interval, starts its count afresh:
+// the period it is armed in gets no tick, the first comes just after the
+// next period begins.
 void Timer::arm()
 {
-    qtimer_.stop();
-    if (!enabled_ || interval_ <= 0 || form_.ended())
-        return;
-    aligner_.setInterval(interval_);
-    qtimer_.start(aligner_.delayMs(form_.services().clock.now().toMSecsSinceEpoch()));
+    if (armed() && !form_.ended()) {
+        aligner_.setInterval(interval_);
+        const qint64 clockMs = form_.services().clock.now().toMSecsSinceEpoch();
+        aligner_.due(clockMs);
+        setDeadline(clockMs, monotonicMs());
+    }
+    group_->schedule();
 }
 
-void Timer::wake()
+void Timer::setDeadline(qint64 clockMs, qint64 monoMs)
 {
-    if (!enabled_ || form_.ended())
+    if (!armed() || form_.ended())
         return;
-    if (aligner_.due(form_.services().clock.now().toMSecsSinceEpoch())) {
+    const int delay = aligner_.delayMs(clockMs);
+    dueClockMs_ = clockMs + delay;
+    dueMonoMs_ = monoMs + delay;
+}
+
+bool Timer::reached(qint64 clockMs, qint64 monoMs) const
+{
+    if (!armed() || form_.ended())
+        return false;
+    const bool clockPassed = clockMs >= dueClockMs_;
+    // The clock was set back to before the period the timer was armed in.
+    const bool clockSetBack = clockMs < dueClockMs_ - TickAligner::kSlackMs - interval_;
+    return monoMs + kCoalesceMs >= dueMonoMs_ || clockPassed || clockSetBack;
+}
+
+void Timer::tick(qint64 clockMs)
+{
+    if (aligner_.due(clockMs)) {
         ++ticks_;
         handler_();
     }
-    arm();
+}
+
+void Timer::wakeDue(Form& form)
+{
+    if (TimerGroup* g = TimerGroup::find(form))
+        g->wake();
+}
+
+qint64 Timer::wakeups(const Form& form)
+{
+    const TimerGroup* g = TimerGroup::find(form);
+    return g ? g->wakeups() : 0;
 }
 
 }  // namespace rt

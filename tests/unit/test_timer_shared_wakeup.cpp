@@ -1,0 +1,85 @@
+// The timers of one form share one wake-up: due timers run together, in the
+// order they were created, on one reading of the clock.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <string>
+
+#include "runtime/form.h"
+#include "runtime/timer.h"
+#include "support/form_fixture.h"
+
+namespace {
+
+struct ThreeTimers {
+    explicit ThreeTimers(rt::Clock& clock)
+        : services{clock, locale, player, rt::ScreenInfo{}, QStringLiteral("/tmp"), [] {}},
+          form(services, QStringLiteral("T")),
+          a(form, QStringLiteral("A"), 1000, true, [this] { order += 'a'; }),
+          b(form, QStringLiteral("B"), 1000, true, [this] { order += 'b'; }),
+          c(form, QStringLiteral("C"), 1000, true, [this] { order += 'c'; })
+    {
+    }
+
+    rt::QtLocale locale{QLocale::c()};
+    testing_support::RecordingPlayer player;
+    rt::Services services;
+    rt::Form form;
+    std::string order;
+    rt::Timer a, b, c;
+};
+
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+TEST(SharedWakeup, ThreeTimersOfOneSecondWakeTheProgramOnceASecond)
+{
+    testing_support::app();
+    rt::SystemClock clock;
+    ThreeTimers t(clock);
+    runEventLoop(3200);
+    // Three or four seconds began in the run; each timer ticked at each.
+    EXPECT_GE(t.a.ticks(), 3);
+    EXPECT_EQ(t.a.ticks(), t.b.ticks());
+    EXPECT_EQ(t.a.ticks(), t.c.ticks());
+    EXPECT_LE(rt::Timer::wakeups(t.form), t.a.ticks() + 1);
+    EXPECT_EQ(t.order.substr(t.order.size() - 3), "abc");
+}
+
+TEST(SharedWakeup, ManualClockTicksEachNewSecondOnceInCreationOrderAndSurvivesJumps)
+{
+    testing_support::app();
+    rt::ManualClock clock(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 58, 10)));
+    ThreeTimers t(clock);
+    std::string expected;
+    auto step = [&](qint64 ms) {
+        clock.advanceMs(ms);
+        rt::Timer::wakeDue(t.form);
+        rt::Timer::wakeDue(t.form);  // a second wake-up in the same second ticks nothing
+    };
+    step(1000);
+    expected += "abc";
+    step(-3600 * 1000);  // set back an hour
+    expected += "abc";
+    step(24 * 3600 * 1000);  // forward a day
+    expected += "abc";
+    step(1000);
+    expected += "abc";
+    step(300);  // still the same second
+    EXPECT_EQ(t.order, expected);
+
+    t.b.Enabled = false;
+    step(1000);
+    EXPECT_EQ(t.order, expected + "ac");
+    t.form.End();
+    step(1000);
+    EXPECT_EQ(t.order, expected + "ac");
+}
