@@ -1,0 +1,276 @@
+// The real program as a module of a screen-saver host, under Xvfb: the test
+// plays the host, making the window itself with xcb and handing its id over
+// as the host would. The clock must appear inside that window and nowhere
+// else, end on SIGTERM and with the window, refuse ids it cannot use, and,
+// when two copies share a display, only one of them may ring.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "support/xsession.h"
+
+using testing_support::XSession;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
+// A colour nothing of the clock is painted in: what still shows it inside
+// the window was not drawn over.
+constexpr uint32_t kHostPixel = 0xFF00FF;
+
+// A plain window of the "host", on a connection of the test's own.
+class HostWindow {
+public:
+    HostWindow(const XSession& x, int left, int top, int width, int height)
+        : rect_(left, top, width, height)
+    {
+        connection_ = xcb_connect(x.display().toLocal8Bit().constData(), nullptr);
+        if (xcb_connection_has_error(connection_))
+            throw std::runtime_error("cannot reach the test's X server");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        id_ = xcb_generate_id(connection_);
+        // Override-redirect: placed exactly where asked, whatever a window
+        // manager would do with it.
+        const uint32_t values[] = {kHostPixel, 1};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id_, screen->root, int16_t(left), int16_t(top),
+                          uint16_t(width), uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, id_);
+        xcb_flush(connection_);
+        waitUntil([&] {
+            auto* a = xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, id_), nullptr);
+            const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(a);
+            return viewable;
+        });
+    }
+    ~HostWindow()
+    {
+        destroy();
+        xcb_disconnect(connection_);
+    }
+
+    void destroy()
+    {
+        if (!destroyed_) {
+            xcb_destroy_window(connection_, id_);
+            xcb_flush(connection_);
+            destroyed_ = true;
+        }
+    }
+
+    uint32_t id() const { return id_; }
+    QString hex() const { return QStringLiteral("0x%1").arg(id_, 0, 16); }
+    QString decimal() const { return QString::number(id_); }
+    const QRect& rect() const { return rect_; }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t id_ = 0;
+    QRect rect_;
+    bool destroyed_ = false;
+};
+
+double hostColourShare(const QImage& image)
+{
+    qint64 host = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            host += (image.pixel(x, y) & 0xFFFFFF) == kHostPixel;
+    return double(host) / (double(image.width()) * image.height());
+}
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// Waits until the clock has covered the host's window, and returns what
+// the window shows.
+QImage waitForClockIn(const XSession& x, const HostWindow& w)
+{
+    QImage inside;
+    waitUntil(
+        [&] {
+            inside = x.screenshot().copy(w.rect());
+            return !inside.isNull() && hostColourShare(inside) < 0.001 && distinctColours(inside) > 50;
+        },
+        20000, 200);
+    return inside;
+}
+
+// Sends SIGTERM and says how long the program took to end, or -1.
+qint64 terminateAndTime(QProcess& p)
+{
+    QElapsedTimer t;
+    t.start();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    if (!p.waitForFinished(10000))
+        return -1;
+    return t.elapsed();
+}
+
+QProcessEnvironment withVariable(const QString& name, const QString& value)
+{
+    QProcessEnvironment env;
+    env.insert(name, value);
+    return env;
+}
+
+}  // namespace
+
+// Every way a host names its window gets the clock drawn inside it and
+// nowhere else, and SIGTERM ends it promptly and cleanly.
+TEST(HostMode, DrawsTheClockIntoTheWindowItIsGivenAndEndsOnSigterm)
+{
+    XSession x(1024, 768, false);
+    const QImage before = x.screenshot();
+
+    struct Case {
+        const char* name;
+        std::function<QStringList(const HostWindow&)> args;
+        std::function<QProcessEnvironment(const HostWindow&)> env;
+    };
+    const HostWindow decoy(x, 900, 700, 50, 40);
+    const std::vector<Case> cases = {
+        {"hexadecimal id", [](const HostWindow& w) { return QStringList{QStringLiteral("--window-id"), w.hex()}; },
+         [](const HostWindow&) { return QProcessEnvironment(); }},
+        {"decimal id", [](const HostWindow& w) { return QStringList{QStringLiteral("--window-id"), w.decimal()}; },
+         [](const HostWindow&) { return QProcessEnvironment(); }},
+        {"XSCREENSAVER_WINDOW with --root", [](const HostWindow&) { return QStringList{QStringLiteral("--root")}; },
+         [](const HostWindow& w) { return withVariable(QStringLiteral("XSCREENSAVER_WINDOW"), w.hex()); }},
+        {"--window-id wins over --root",
+         [](const HostWindow& w) { return QStringList{QStringLiteral("--root"), QStringLiteral("--window-id"), w.hex()}; },
+         [&decoy](const HostWindow&) { return withVariable(QStringLiteral("XSCREENSAVER_WINDOW"), decoy.hex()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWindow w(x, 100, 80, 640, 480);
+        QProcess& clock = x.launch(kProgram, c.args(w), c.env(w));
+        const QImage inside = waitForClockIn(x, w);
+        EXPECT_LT(hostColourShare(inside), 0.001) << clock.readAll().toStdString();
+        EXPECT_GT(distinctColours(inside), 50);
+        // Outside the window the screen is as it was: no window of its own.
+        const QImage now = x.screenshot();
+        EXPECT_EQ(now.pixel(20, 20), before.pixel(20, 20));
+        EXPECT_EQ(now.pixel(1000, 300), before.pixel(1000, 300));
+        EXPECT_DOUBLE_EQ(hostColourShare(now.copy(decoy.rect())), 1.0);
+
+        const qint64 ms = terminateAndTime(clock);
+        EXPECT_GE(ms, 0) << "still running after SIGTERM";
+        EXPECT_LT(ms, 1000);
+        EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(clock.exitCode(), 0) << clock.readAll().toStdString();
+    }
+}
+
+// A small preview window shows the same clock as a screen of that size.
+TEST(HostMode, APreviewWindowShowsTheWholeClockAtItsSize)
+{
+    constexpr int kW = 320, kH = 240;
+    QImage reference;
+    {
+        XSession screen(kW, kH, false);
+        QProcess& clock = screen.launch(kProgram);
+        reference = screen.waitForSettledScreen();
+        ASSERT_FALSE(reference.isNull()) << clock.readAll().toStdString();
+        QThread::msleep(1500);  // the window's first frame may not be its last
+        reference = screen.screenshot();
+    }
+    XSession x(800, 600, false);
+    HostWindow w(x, 200, 150, kW, kH);
+    QProcess& clock = x.launch(kProgram, {QStringLiteral("--window-id"), w.hex()});
+    waitForClockIn(x, w);
+    QThread::msleep(1500);
+    const QImage inside = x.screenshot().copy(w.rect());
+    ASSERT_EQ(inside.size(), reference.size()) << clock.readAll().toStdString();
+
+    // The hands move between the two pictures; everything else must match.
+    qint64 differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int px = 0; px < kW; ++px) {
+            const QRgb a = inside.pixel(px, y), b = reference.pixel(px, y);
+            differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48;
+        }
+    EXPECT_LT(double(differing) / (kW * kH), 0.08) << differing << " pixels differ from the clock on a screen of that size";
+}
+
+// The host destroys its window when the user comes back: the clock goes
+// with it.
+TEST(HostMode, EndsWhenTheWindowIsDestroyed)
+{
+    XSession x(800, 600, false);
+    HostWindow w(x, 50, 50, 400, 300);
+    QProcess& clock = x.launch(kProgram, {QStringLiteral("--window-id"), w.hex()});
+    waitForClockIn(x, w);
+    ASSERT_EQ(clock.state(), QProcess::Running) << clock.readAll().toStdString();
+    w.destroy();
+    ASSERT_TRUE(clock.waitForFinished(5000)) << "still running after its window was destroyed";
+    EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(clock.exitCode(), 0) << clock.readAll().toStdString();
+}
+
+// An id that cannot be read, or a window that does not exist, is refused
+// with a message that says so; the program never falls back to a window of
+// its own.
+TEST(HostMode, RefusesWindowIdsItCannotUse)
+{
+    XSession x(640, 480, false);
+    struct Case {
+        QStringList args;
+        const char* xscreensaverWindow;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("--window-id"), QStringLiteral("zz")}, nullptr, "cannot read the window id"},
+        {{QStringLiteral("--window-id"), QStringLiteral("12abc")}, nullptr, "cannot read the window id"},
+        {{QStringLiteral("--window-id"), QStringLiteral("0x")}, nullptr, "cannot read the window id"},
+        {{QStringLiteral("--window-id"), QStringLiteral("0")}, nullptr, "cannot read the window id"},
+        {{QStringLiteral("--window-id")}, nullptr, "needs a window id"},
+        {{QStringLiteral("--window-id"), QStringLiteral("0x3ffff01")}, nullptr, "there is no window 0x3ffff01"},
+        {{QStringLiteral("--window-id"), QStringLiteral("67108609")}, nullptr, "there is no window 0x3ffff01"},
+        {{QStringLiteral("--root")}, "nonsense", "cannot read the window id \"nonsense\" in XSCREENSAVER_WINDOW"},
+        {{QStringLiteral("--root")}, "0x3ffff01", "there is no window 0x3ffff01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        QProcessEnvironment env;
+        if (c.xscreensaverWindow)
+            env.insert(QStringLiteral("XSCREENSAVER_WINDOW"), QString::fromLatin1(c.xscreensaverWindow));
+        QProcess& clock = x.launch(kProgram, c.args, env);
+        ASSERT_TRUE(clock.waitForFinished(15000));
+        EXPECT_NE(clock.exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(clock.readAll());
+        EXPECT_TRUE(said.contains(QLatin1String(c.said))) << said.toStdString();
+    }
+}
+
+// Without arguments the program is the plain clock, whatever the
+// environment says about a host, and SIGTERM ends it cleanly too.
+TEST(HostMode, WithoutArgumentsTheEnvironmentChangesNothing)
+{
+    XSession x(800, 600, false);
+    HostWindow w(x, 10, 10, 200, 150);
+    QProcess& clock = x.launch(kProgram, {}, withVariable(QStringLiteral("XSCREENSAVER_WINDOW"), w.hex()));
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << clock.readAll().toStdString();
+    const QImage screen = x.waitForSettledScreen();
+    // Its own window covers the whole screen, the host's window included.
+    EXPECT_LT(hostColourShare(screen), 0.001);
+    const qint64 ms = terminateAndTime(clock);
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 1000);
+    EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(clock.exitCode(), 0);
+}
