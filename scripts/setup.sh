@@ -15,7 +15,7 @@ BUILD_PKGS=(
 TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
   faketime pulseaudio sox libsox-fmt-all locales
-  dpkg-dev file lintian
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 want=("${BUILD_PKGS[@]}")

@@ -1,0 +1,75 @@
+// Runs the real program with its clock shifted so that a half-hour point
+// comes a few seconds after launch (libfaketime, relative offset: every
+// program started with the same offset shares one clock), and counts the
+// sound streams a PulseAudio server opens.
+#pragma once
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "bells/pulse_server.h"
+
+namespace packaging_test {
+
+inline QString fakeTimeLibrary()
+{
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                             "/usr/lib/faketime/libfaketime.so.1"})
+        if (QFileInfo::exists(QString::fromLatin1(path)))
+            return QString::fromLatin1(path);
+    return {};
+}
+
+// The environment of programs whose clocks read 12:30:00 (one bell) when
+// the real clock reaches `strikeAt`, playing to `server`.
+inline QProcessEnvironment bellAt(const QDateTime& strikeAt, const bells_test::PulseServer& server)
+{
+    const QDateTime fake(QDate(2026, 6, 1), QTime(12, 30, 0));
+    const qint64 offset = strikeAt.secsTo(fake);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LD_PRELOAD"), fakeTimeLibrary());
+    env.insert(QStringLiteral("FAKETIME"), (offset >= 0 ? QStringLiteral("+%1") : QStringLiteral("%1")).arg(offset));
+    env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    return env;
+}
+
+// Counts the playback streams that appear on the server from now on.
+class StreamCounter {
+public:
+    bool start(const bells_test::PulseServer& server)
+    {
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(QStringLiteral("pactl"), {QStringLiteral("-s"), server.address(), QStringLiteral("subscribe")});
+        return p_.waitForStarted(10000);
+    }
+    int newStreams()
+    {
+        p_.waitForReadyRead(100);
+        out_ += QString::fromLocal8Bit(p_.readAll());
+        return int(out_.count(QLatin1String("'new' on sink-input")));
+    }
+    ~StreamCounter()
+    {
+        p_.kill();
+        p_.waitForFinished(5000);
+    }
+
+private:
+    QProcess p_;
+    QString out_;
+};
+
+inline double peak(const std::vector<double>& samples)
+{
+    double m = 0;
+    for (double s : samples)
+        m = std::max(m, std::abs(s));
+    return m;
+}
+
+}  // namespace packaging_test
