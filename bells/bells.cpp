@@ -1,4 +1,61 @@
-// The ship's bells, struck every half hour.
+// The ship's bells: at each half-hour point of the day the bell of the
+// four-hour watch is struck, one to eight strikes by the half hour of the
+// watch and the noon bell at 12:00, by playing its sound from the "sound"
+// folder beside the program. The request never waits for the sound.
 #include "form/form1.h"
 
-void Form1::Timer1_Timer() {}
+namespace {
+
+constexpr int kSecondsPerDay = 24 * 3600;
+constexpr int kWatchSeconds = 4 * 3600;
+constexpr int kNoonSecond = 12 * 3600;
+constexpr int kBellsOfWatchEnd = 8;
+constexpr int kNoonBell = 9;
+
+// The file of each bell, appended to the program's folder as it is: no
+// separator is added or removed.
+#ifdef _WIN32
+const char* const kBellFiles[] = {"",
+    "\\sound\\1.wav", "\\sound\\2.wav", "\\sound\\3.wav", "\\sound\\4.wav", "\\sound\\5.wav",
+    "\\sound\\6.wav", "\\sound\\7.wav", "\\sound\\8.wav", "\\sound\\9.wav"};
+#else
+const char* const kBellFiles[] = {"",
+    "/sound/1.wav", "/sound/2.wav", "/sound/3.wav", "/sound/4.wav", "/sound/5.wav",
+    "/sound/6.wav", "/sound/7.wav", "/sound/8.wav", "/sound/9.wav"};
+#endif
+
+// The bell of a half-hour point (seconds since midnight): the half hours
+// gone in the watch, eight at the watch's end, and the noon bell at noon.
+int Bell(int pointSecond)
+{
+    if (pointSecond == kNoonSecond)
+        return kNoonBell;
+    const int halfHours = pointSecond % kWatchSeconds / bells::StrikeGuard::kPointSeconds;
+    return halfHours == 0 ? kBellsOfWatchEnd : halfHours;
+}
+
+QString BellFile(int pointSecond)
+{
+    return QString::fromLatin1(kBellFiles[Bell(pointSecond)]);
+}
+
+// The time of day as a fraction of the day.
+double DayFraction(const QTime& time)
+{
+    return double(time.msecsSinceStartOfDay() / 1000) / kSecondsPerDay;
+}
+
+}  // namespace
+
+void Form1::Timer1_Timer()
+{
+    rt::ResumeNext step;
+    QDateTime now;
+    step([&] { now = Now(); BellTime = DayFraction(now.time()); });     // 1
+    int point = -1;
+    step([&] { point = BellGuard.Due(now); });                            // 2
+    if (point < 0)
+        return;                                                            // 4
+    step([&] { BellPath = App.Path + BellFile(point); });                 // 3.1
+    step([&] { services().sound.play(BellPath); });                       // 3.2
+}

@@ -4,6 +4,8 @@ namespace bells {
 
 int StrikeGuard::Due(const QDateTime& now)
 {
+    if (!now.isValid())
+        return -1;
     const QDateTime previous = lastTick_;
     lastTick_ = now;
 

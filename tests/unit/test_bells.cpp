@@ -1,0 +1,129 @@
+// The ship's bells: which file each half-hour point plays, and that every
+// point is struck exactly once whatever the timer's jitter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/form_fixture.h"
+
+using testing_support::FormHarness;
+
+namespace {
+
+const QDate kDay(2026, 12, 12);
+
+std::string bellPath(int file)
+{
+    return "/opt/shipclock/sound/" + std::to_string(file) + ".wav";
+}
+
+// What the player was asked to play, as plain strings that failures print.
+std::vector<std::string> played(const FormHarness& h)
+{
+    std::vector<std::string> out;
+    for (const QString& p : h.player.played)
+        out.push_back(p.toStdString());
+    return out;
+}
+
+// One tick of Timer1 at the given time of day.
+void tickAt(FormHarness& h, const QDateTime& t)
+{
+    h.clock.set(t);
+    h.form->Timer1_Timer();
+}
+
+}  // namespace
+
+TEST(BellSchedule, EveryHalfHourPointPlaysItsBellOfTheWatch)
+{
+    // The file at hh:00 and at hh:30 for each hour of the day.
+    const int files[24][2] = {
+        {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7},
+        {9, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}};
+    FormHarness h;
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int half = 0; half < 2; ++half) {
+            const int minute = half * 30;
+            h.player.played.clear();
+            tickAt(h, QDateTime(kDay, QTime(hour, minute, 0)));
+            const std::string expected = bellPath(files[hour][half]);
+            ASSERT_EQ(played(h), std::vector<std::string>{expected}) << hour << ":" << minute;
+            EXPECT_EQ(h.form->BellPath.toStdString(), expected);
+            EXPECT_DOUBLE_EQ(h.form->BellTime, (hour * 60 + minute) / 1440.0);
+        }
+    }
+}
+
+TEST(BellSchedule, TicksOffThePointsPlayNothingAndKeepTheLastPath)
+{
+    FormHarness h;
+    tickAt(h, QDateTime(kDay, QTime(14, 0, 0)));
+    for (QTime t : {QTime(12, 15, 0), QTime(12, 30, 5), QTime(0, 0, 59), QTime(23, 59, 59)}) {
+        tickAt(h, QDateTime(kDay, t));
+        EXPECT_DOUBLE_EQ(h.form->BellTime, t.msecsSinceStartOfDay() / 1000 / 86400.0) << t.toString().toStdString();
+    }
+    EXPECT_EQ(played(h), std::vector<std::string>{bellPath(4)});
+    EXPECT_EQ(h.form->BellPath.toStdString(), bellPath(4));
+}
+
+struct StrikeCase {
+    const char* name;
+    std::vector<QDateTime> ticks;
+    std::vector<int> files;  // what the ticks play, in order
+};
+
+class BellStrikesOnce : public ::testing::TestWithParam<StrikeCase> {};
+
+TEST_P(BellStrikesOnce, AsTheTicksFall)
+{
+    const StrikeCase& c = GetParam();
+    FormHarness h(1024, 768, c.ticks.front());
+    std::vector<std::string> expected;
+    for (int f : c.files)
+        expected.push_back(bellPath(f));
+    for (const QDateTime& t : c.ticks)
+        tickAt(h, t);
+    EXPECT_EQ(played(h), expected);
+}
+
+QDateTime at(int h, int m, int s, int ms = 0, int dayOffset = 0)
+{
+    return QDateTime(kDay.addDays(dayOffset), QTime(h, m, s, ms));
+}
+
+// Ticks of the running clock from `from` for `seconds` seconds, at `ms` into each.
+std::vector<QDateTime> everySecond(QDateTime from, int seconds, int ms = 5)
+{
+    std::vector<QDateTime> out;
+    for (int i = 0; i < seconds; ++i)
+        out.push_back(from.addSecs(i).addMSecs(ms));
+    return out;
+}
+
+std::vector<QDateTime> join(std::vector<QDateTime> a, const std::vector<QDateTime>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BellStrikesOnce,
+    ::testing::Values(
+        StrikeCase{"TickOnThePoint", {at(13, 59, 59, 0), at(14, 0, 0, 0), at(14, 0, 1, 0)}, {4}},
+        StrikeCase{"TickSlippedPastThePointsSecond", {at(11, 59, 59, 950), at(12, 0, 1, 20)}, {9}},
+        StrikeCase{"SlippedByThreeSeconds", {at(11, 59, 59, 990), at(12, 0, 3, 10)}, {9}},
+        StrikeCase{"TwoTicksWithinThePointsSecond",
+                   {at(15, 59, 59, 4), at(16, 0, 0, 2), at(16, 0, 0, 990), at(16, 0, 1, 3)}, {8}},
+        StrikeCase{"StartedAfterThePoint", join(everySecond(at(12, 0, 30), 5), everySecond(at(12, 29, 58), 4)), {1}},
+        StrikeCase{"StartedJustAfterThePoint", everySecond(at(12, 0, 1), 4), {}},
+        StrikeCase{"ClockJumpedOverThePoint", {at(11, 59, 50), at(12, 0, 2), at(12, 0, 3)}, {}},
+        StrikeCase{"ResumedFromSuspendOverSeveralPoints",
+                   join(everySecond(at(9, 59, 58), 4), everySecond(at(13, 0, 1), 3)), {4}},
+        StrikeCase{"MoreThanThreeSecondsLate", {at(11, 59, 59, 500), at(12, 0, 4, 10)}, {}},
+        StrikeCase{"AcrossMidnight", {at(23, 59, 59, 900), at(0, 0, 1, 50, 1)}, {8}},
+        StrikeCase{"ClockSetBackOverAStruckPoint",
+                   {at(12, 0, 0, 5), at(12, 0, 1, 5), at(11, 59, 59, 5), at(12, 0, 0, 5), at(12, 0, 1, 5)}, {9}},
+        StrikeCase{"EveryPointOfAnHourOfSteadyTicks", everySecond(at(7, 59, 59), 3602), {8, 1, 2}}),
+    [](const ::testing::TestParamInfo<StrikeCase>& info) { return std::string(info.param.name); });
