@@ -17,7 +17,7 @@ namespace {
 // Scene layout, in fractions of the picture height (y) and width (x).
 constexpr double kAspect = 4.0 / 3.0;
 constexpr double kHorizon = 0.555;
-constexpr double kSunX = 0.745, kSunY = 0.528, kSunR = 0.026;
+constexpr double kSunX = 0.745, kSunY = 0.517, kSunR = 0.031;
 constexpr double kBandY = 0.503;     // cloud band in front of the sun
 constexpr double kFarSurf = 0.742;   // distant line of breakers
 constexpr double kNearSurf = 0.778;  // main breaker
@@ -53,7 +53,7 @@ Rgb sunGlow(double X, double Y)
 {
     const double d = sunDistance(X, Y);
     const double horizonBand = bump(Y - kHorizon, 0.05) * bump(X - kSunX * kAspect, 0.55);
-    const double g = 0.28 * bump(d, 0.45) + 0.45 * bump(d, 0.14) + 0.7 * bump(d, 0.045) + 0.3 * horizonBand;
+    const double g = 0.30 * bump(d, 0.45) + 0.5 * bump(d, 0.15) + 0.9 * bump(d, 0.05) + 0.35 * horizonBand;
     return scale(rgb255(255, 168, 84), g);
 }
 
@@ -70,10 +70,10 @@ Clouds clouds(double X, double Y)
     if (above <= 0.004)
         return {0, {}};
     const double depth = 0.11 / (above + 0.015);
-    const double px = (X - 0.6) * depth * 3.2;
-    const double pz = depth * 4.2;
-    const double wx = fbm(px * 0.7, pz * 0.7, kCloudWarp, 3) * 0.9;
-    const double wz = fbm(px * 0.7 + 5.2, pz * 0.7 - 1.3, kCloudWarp, 3) * 0.9;
+    const double px = (X - 0.6) * depth * 5.0;
+    const double pz = depth * 7.5;
+    const double wx = fbm(px * 0.5, pz * 0.5, kCloudWarp, 3) * 0.45;
+    const double wz = fbm(px * 0.5 + 5.2, pz * 0.5 - 1.3, kCloudWarp, 3) * 0.45;
     auto density = [&](double ox, double oz) {
         return fbm(px + wx + ox, pz + wz + oz, kCloudSeed, 6, 0.55);
     };
@@ -81,7 +81,9 @@ Clouds clouds(double X, double Y)
     // Fewer clouds in the top-left corner, where the date is written, and
     // near the horizon band around the sun.
     const double calmCorner = bump(std::sqrt(X * X * 0.6 + Y * Y * 1.4), 0.32);
-    const double threshold = -0.06 + 0.30 * calmCorner + 0.10 * bump(Y - kBandY, 0.05);
+    // Clouds gather in loose groups with clear sky between them.
+    const double groups = fbm(px * 0.22 + 3.0, pz * 0.22, kCloudSeed + 99, 2);
+    const double threshold = -0.05 - 0.22 * groups + 0.30 * calmCorner + 0.10 * bump(Y - kBandY, 0.05);
     const double cover = smoothstep(threshold, threshold + 0.32, n);
     if (cover <= 0)
         return {0, {}};
@@ -89,12 +91,15 @@ Clouds clouds(double X, double Y)
     const double toSunX = kSunX * kAspect - X, toSunY = kSunY - Y;
     const double len = std::sqrt(toSunX * toSunX + toSunY * toSunY) + 1e-9;
     const double n2 = density(toSunX / len * 0.25, toSunY / len * 0.12 * depth);
-    const double shadow = clamp01((n2 - n) * 3.0 + 0.35);
+    // The sun is below the clouds: the sides toward it glow gold and rose,
+    // the rest is white going lavender in its own shade.
+    const double towardSun = clamp01((n - n2) * 3.5 + 0.45);
     const double sunNear = bump(sunDistance(X, Y), 0.5);
     const double lowness = smoothstep(0.0, kHorizon, Y);
-    const Rgb lit = mix(rgb255(255, 238, 230), rgb255(255, 196, 120), 0.35 + 0.55 * lowness * sunNear);
-    const Rgb shade = mix(rgb255(128, 110, 160), rgb255(170, 120, 140), lowness);
-    Rgb c = mix(lit, shade, shadow * 0.8);
+    const double core = smoothstep(0.2, 0.9, cover) * clamp01((n2 - n) * 2 + 0.5);
+    const Rgb away = mix(rgb255(246, 240, 248), rgb255(150, 128, 176), core * 0.75);
+    const Rgb gold = mix(rgb255(255, 214, 150), rgb255(255, 176, 120), lowness);
+    Rgb c = mix(away, gold, towardSun * (0.45 + 0.45 * sunNear + 0.1 * lowness));
     // Silver and gold lining where the cloud is thin and the sun is close.
     const double thin = 4 * cover * (1 - cover);
     c = mix(c, rgb255(255, 222, 150), thin * sunNear * 0.8);
@@ -132,13 +137,13 @@ double sunDisk(double X, double Y)
 
 // Sky with its clouds and the sun, for any point above the horizon (also
 // used for what the sea and the wet sand reflect).
-Rgb sky(double X, double Y, bool withClouds)
+Rgb sky(double X, double Y, bool withClouds, bool withSun = true)
 {
     Rgb c = add(skyRamp(Y), sunGlow(X, Y));
     // A pale veil of high haze keeps the top-left corner calm and light.
     const double veil = bump(std::sqrt(X * X + Y * Y * 2), 0.38);
     c = mix(c, rgb255(170, 160, 206), veil * 0.45 * (0.8 + 0.2 * fbm(X * 3, Y * 3, kVeilSeed, 3)));
-    const double disk = sunDisk(X, Y);
+    const double disk = withSun ? sunDisk(X, Y) : 0.0;
     c = mix(c, mix(rgb255(255, 200, 110), rgb255(255, 250, 226), 1 - sunDistance(X, Y) / kSunR * 0.6),
             disk);
     if (withClouds) {
@@ -196,14 +201,15 @@ Rgb sea(double X, double Y)
     const double wave = fbm(wx, wz, kWaveSeed, 5);
     // Waves tilt toward the viewer and reflect higher sky.
     const double reflY = kHorizon - below * (1.4 + 0.9 * wave) - 0.004;
-    Rgb refl = sky(X, std::max(0.0, reflY), false);
+    Rgb refl = sky(X, std::max(0.0, reflY), false, false);
     const double fresnel = mix(0.92, 0.55, smoothstep(0.0, 0.2, below));
     Rgb c = mix(rgb255(30, 40, 78), refl, fresnel);
     // Headlands mirrored in the water at the left.
     const double u = X / kAspect;
-    const double mirror = std::max(nearHeadland(u + 0.004 * wave), farHeadland(u) * 0.8);
-    if (below < mirror * 0.9)
-        c = mix(c, rgb255(44, 34, 56), 0.75 * smoothstep(0.0, 0.01, mirror * 0.9 - below));
+    const double mirror = std::max(nearHeadland(u + 0.006 * wave), farHeadland(u + 0.006 * wave) * 0.8) * 0.85;
+    if (below < mirror)
+        c = mix(c, rgb255(60, 46, 72), clamp01(0.55 + 0.5 * wave) * std::sqrt(1 - below / mirror)
+                    * smoothstep(0.0, 0.012, mirror - below));
     // Long swells: darker troughs, lit crests, fading out near the horizon.
     const double swell = fbm(X * 4, wz * 0.35, kWaveSeed + 3, 3);
     const double calm = 1 - 0.55 * bump(Y - 0.66, 0.06);  // under the title
@@ -213,9 +219,6 @@ Rgb sea(double X, double Y)
     const double path = bump(X - kSunX * kAspect, width) * bump(below, 0.22);
     const double sparkle = smoothstep(0.45, 0.85, fbm(wx * 3.2, wz * 2.4, kGlintSeed, 3) * 0.5 + 0.5);
     c = add(c, scale(rgb255(255, 214, 150), path * (0.35 + 1.5 * sparkle)));
-    // Surf at the foot of the near headland.
-    const double foot = nearHeadland(u) > 0.01 ? bump(below - 0.004, 0.004) * (0.5 + 0.5 * fbm(X * 80, 0, kFoamSeed, 3)) : 0;
-    c = mix(c, rgb255(230, 220, 226), clamp01(foot));
     return c;
 }
 
@@ -223,56 +226,79 @@ Rgb sea(double X, double Y)
 double lace(double X, double Y, double fx, double fy, uint32_t seed)
 {
     const double n = fbm(X * fx, Y * fy, seed, 4);
-    return 1 - smoothstep(0.0, 0.09, std::fabs(n));
+    return 1 - smoothstep(0.02, 0.14, std::fabs(n));
 }
 
-// One breaking wave along y = line: foam crest, back-lit face, whitewater.
-// Farther waves are thinner; along each wave the foam comes and goes.
+// One line of breaking waves. Along its length the wave is in places still
+// a smooth wall with a thin white lip, in places broken into a tumbling mass
+// of whitewater that spills forward as lace. Farther lines are thinner.
 struct Breaker {
-    double line, height, spread, breaking;
+    double line, face, mass, spread, breaking;
 };
+
+double foamTexture(double X, double Y, uint32_t seed)
+{
+    // Cauliflower-like clumps: ridged noise over soft noise.
+    return clamp01(0.4 * ridged(X * 34, Y * 80, seed, 4) + 0.6 * (0.5 + 0.6 * fbm(X * 16, Y * 42, seed + 3, 5)));
+}
 
 Rgb surf(double X, double Y, Rgb water)
 {
     const Breaker breakers[] = {
-        {kFarSurf - 0.030, 0.004, 0.006, 0.25}, {kFarSurf, 0.008, 0.016, 0.45}, {kNearSurf, 0.016, 0.036, 0.75}};
+        {kFarSurf - 0.028, 0.004, 0.004, 0.010, 0.25},
+        {kFarSurf, 0.008, 0.007, 0.020, 0.45},
+        {kNearSurf, 0.015, 0.013, 0.038, 0.7}};
     Rgb c = water;
-    const double sunSide = bump(X - kSunX * kAspect, 0.3);
+    const double sunSide = bump(X - kSunX * kAspect, 0.35);
     for (size_t i = 0; i < std::size(breakers); ++i) {
         const Breaker& b = breakers[i];
         const uint32_t k = uint32_t(i) * 31u;
-        const double line = b.line + 0.009 * fbm(X * 2.2, double(i) * 3.1, kSurfSeed + k, 3)
-            + 0.003 * fbm(X * 9, double(i) * 1.7, kSurfSeed + k + 1, 3);
+        const double line = b.line + 0.016 * fbm(X * 1.6, double(i) * 3.1, kSurfSeed + k, 3)
+            + 0.004 * fbm(X * 7, double(i) * 1.7, kSurfSeed + k + 1, 3);
         const double dy = Y - line;
-        if (dy < -0.012 || dy > b.height * 1.6 + b.spread)
+        if (dy < -b.mass * 1.2 - 0.002 || dy > b.face + b.mass + b.spread)
             continue;
-        // Where along its length the wave is breaking.
-        const double along = smoothstep(-0.15, 0.25, fbm(X * 3.0, 0.5, kFoamSeed + k, 3) + b.breaking - 0.5);
-        const double height = b.height * (0.6 + 0.6 * along);
-        // Dark trough ahead of the wave, then the face, lit green at its lip.
-        if (dy < 0) {
-            const double trough = bump(dy + 0.004, 0.004) * 0.25 * (i + 1) / 3.0;
-            c = scale(c, 1 - trough);
-        } else if (dy < height) {
-            const double f = dy / height;
-            Rgb face = mix(rgb255(96, 150, 132), rgb255(38, 60, 80), dpow(f, 0.7));
-            face = add(face, scale(rgb255(255, 186, 110), 0.35 * sunSide * (1 - f)));
-            c = mix(c, face, smoothstep(0.0, 0.0015, dy) * 0.9);
+        // How far the wave has broken here, 0 (smooth) to 1 (all foam).
+        const double broken = smoothstep(0.3, 0.7, 0.5 + 0.9 * fbm(X * 2.2, 0.5 + i, kFoamSeed + k, 3) + b.breaking - 0.5);
+        const double face = b.face * (0.75 + 0.4 * broken);
+        // The face: back-lit green under the lip, deepening to blue-grey.
+        if (dy >= 0 && dy < face) {
+            const double f = dy / face;
+            Rgb wall = mix(rgb255(110, 160, 140), rgb255(46, 58, 86), dpow(f, 0.6));
+            wall = add(wall, scale(rgb255(255, 190, 120), 0.45 * sunSide * (1 - f) * (1 - f)));
+            c = mix(c, wall, 0.9 * (0.3 + 0.7 * broken));
+        } else if (dy < 0) {
+            // The back of the wave darkens the water just behind the crest.
+            c = scale(c, 1 - 0.18 * bump(dy, 0.006) * (0.4 + 0.6 * double(i) / 2));
         }
-        const double torn = fbm(X * 34, Y * 50, kFoamSeed + k + 7, 4);
-        // The crest, white where it breaks.
-        const double crest = bump(dy + 0.0005, 0.0015 + 0.0025 * along) * smoothstep(0.05, 0.6, along + 0.3 * torn);
-        // Whitewater tumbling down the face and spreading forward as lace.
-        double white = 0;
-        if (dy > 0) {
-            const double body = smoothstep(height * 0.2, height * 0.9, dy)
-                * (1 - smoothstep(height, height + b.spread, dy));
-            const double texture = 0.45 + 0.55 * lace(X, Y, 28, 85, kFoamLace + k);
-            white = body * along * texture * (0.7 + 0.5 * torn);
+        // The lip: a thin bright line along the crest.
+        const double lip = bump(dy, 0.0012 + 0.0006 * double(i)) * dpow(broken, 1.5) * 0.95;
+        // Whitewater: rises above the crest where the wave explodes and
+        // covers the face, its top edge torn.
+        const double tex = foamTexture(X, Y, kFoamSeed + k + 11);
+        const double top = -b.mass * broken * (0.4 + 0.6 * (0.5 + 0.5 * fbm(X * 30, 0.7, kFoamSeed + k + 5, 3)));
+        const double massBottom = face + b.mass * broken * (0.5 + 0.9 * (0.5 + 0.5 * fbm(X * 18, 2.5 + i, kFoamSeed + k + 9, 3)));
+        double foam = 0;
+        if (dy > top && dy < massBottom) {
+            const double inMass = smoothstep(top, top + 0.002, dy) * broken;
+            foam = inMass * smoothstep(0.3, 0.62, tex + 0.12 * broken);
         }
-        const double foam = clamp01(std::max(crest, white));
-        const Rgb foamColour = mix(rgb255(246, 240, 240), rgb255(255, 230, 196), sunSide * 0.6);
-        c = mix(c, scale(foamColour, 0.88 + 0.12 * torn), foam);
+        // Lace spreading forward in front of the wave.
+        if (dy > face * 0.5) {
+            const double ahead = (dy - face * 0.5) / (massBottom - face * 0.5 + b.spread);
+            const double patches = smoothstep(-0.2, 0.4, fbm(X * 8, Y * 20, kFoamLace + k + 2, 3));
+            const double lacy = std::max(lace(X, Y, 14, 48, kFoamLace + k), 0.7 * lace(X, Y, 30, 90, kFoamLace + k + 1))
+                * (0.4 + 0.6 * tex) * patches;
+            foam = std::max(foam, lacy * smoothstep(1.0, 0.2, ahead) * (0.35 + 0.65 * broken) * smoothstep(0.0, 0.1, ahead));
+        }
+        foam = clamp01(std::max(foam, lip));
+        // Foam is lit warm on top, in lavender shade below.
+        // Clumps lit from above: brighter where the foam rises toward the top.
+        const double slope = foamTexture(X, Y - 0.0015, kFoamSeed + k + 11) - tex;
+        const double light = clamp01(0.6 + 2.5 * slope + 0.3 * tex - 0.45 * smoothstep(top, massBottom, dy));
+        const Rgb lit = mix(rgb255(255, 246, 238), rgb255(255, 226, 186), sunSide * 0.7);
+        const Rgb shade = rgb255(176, 168, 196);
+        c = mix(c, mix(shade, lit, light), foam);
     }
     return c;
 }
@@ -280,18 +306,18 @@ Rgb surf(double X, double Y, Rgb water)
 // Wet sand mirroring the clouds, with ripples and drier sand nearer.
 Rgb beach(double X, double Y)
 {
-    const double swash = kSwash + 0.008 * fbm(X * 6, 2.2, kSurfSeed + 5, 4);
+    const double swash = kSwash + 0.012 * fbm(X * 3.5, 2.2, kSurfSeed + 5, 4);
     const double past = Y - swash;
     const double ripple = fbm(X * 14, Y * 120, kRippleSeed, 3);
     // A flat wet surface mirrors the sky about the horizon.
     const double reflY = 2 * kHorizon - Y + 0.006 * ripple;
     const Rgb refl = sky(X, std::max(0.0, reflY), true);
     const double texture = fbm(X * 40, Y * 40, kSandSeed, 4);
-    const Rgb sand = mix(rgb255(150, 112, 82), rgb255(112, 80, 62), 0.5 + 0.5 * texture);
+    const Rgb sand = mix(rgb255(158, 116, 80), rgb255(116, 82, 60), 0.5 + 0.5 * texture);
     // Thin water film right at the swash, then wet sand drying toward the viewer.
     const double film = smoothstep(0.02, -0.005, past);
     const double puddles = smoothstep(0.0, 0.3, fbm(X * 3.5, Y * 9, kSandSeed + 1, 4));
-    const double wet = clamp01(0.55 + 0.35 * film + 0.25 * puddles - 0.45 * smoothstep(0.0, 0.17, past));
+    const double wet = clamp01(0.68 + 0.3 * film + 0.25 * puddles - 0.4 * smoothstep(0.02, 0.17, past));
     Rgb c = mix(sand, {refl.r * 0.98, refl.g * 0.84, refl.b * 0.66}, wet);
     c = mix(c, rgb255(96, 70, 58), 0.12 * ripple);
     // The foam edge where the last wave runs out.
@@ -313,9 +339,13 @@ Rgb scene(double u, double v)
     if (Y < kHorizon) {
         c = headlands(X, Y, sky(X, Y, true));
     } else {
-        const double swash = kSwash + 0.008 * fbm(X * 6, 2.2, kSurfSeed + 5, 4);
+        const double swash = kSwash + 0.012 * fbm(X * 3.5, 2.2, kSurfSeed + 5, 4);
         if (Y < swash) {
             c = surf(X, Y, sea(X, Y));
+            // The last thin sheet of water over the sand.
+            const double sheet = smoothstep(swash - 0.03, swash, Y);
+            if (sheet > 0)
+                c = mix(c, beach(X, Y), 0.6 * sheet);
         } else {
             c = beach(X, Y);
         }
