@@ -21,12 +21,12 @@ constexpr quint16 kPcmBits = 16;
 constexpr unsigned long kShutdownWaitMs = 2000;
 
 // Plays one request at a time on the player's thread. QSoundEffect has
-// traps of its own, each met here: its sample cache keeps whatever it first
-// made of a file, a failure included, so a file is checked before it is asked
-// for and is asked for under a name that changes whenever the file does; it
-// crashes when its source is changed from inside one of its own signals, so
-// each request gets a new effect, made outside any of them; and its first
-// contact with a stopped server blocks for long, which only this thread sees.
+// traps of its own, each met here: its sample cache keeps a file that once
+// failed to load as failed, even after the file appears, so a file is
+// checked before it is asked for; it crashes when its source is changed from
+// inside one of its own signals, so each request gets a new effect, made
+// outside any of them; and its first contact with a stopped server blocks
+// for long, which only this thread sees.
 class SoundWorker final : public QObject {
 public:
     void request(const QString& path)
@@ -54,18 +54,8 @@ private:
         if (!isPlayableWave(path))
             return;
         effect_ = std::make_unique<QSoundEffect>();
-        effect_->setSource(sourceUrl(path));
+        effect_->setSource(QUrl::fromLocalFile(path));
         effect_->play();
-    }
-
-    // The file's URL, with a query no file reader looks at that tells the
-    // sample cache one version of the file from the next.
-    static QUrl sourceUrl(const QString& path)
-    {
-        const QFileInfo info(path);
-        QUrl url = QUrl::fromLocalFile(path);
-        url.setQuery(QStringLiteral("v=%1.%2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size()));
-        return url;
     }
 
     std::mutex mutex_;

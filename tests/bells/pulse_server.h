@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <memory>
 
@@ -78,6 +79,7 @@ public:
         }
     }
 
+    qint64 pid() const { return server_.processId(); }
     QString address() const { return QStringLiteral("unix:") + socket_; }
     QString error() const { return error_; }
     QString folder() const { return dir_.path(); }

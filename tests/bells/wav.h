@@ -118,6 +118,18 @@ inline double rms(const std::vector<double>& s, size_t from = 0, size_t to = SIZ
     return std::sqrt(sum / double(to - from));
 }
 
+// The amplitude of the sine at `hz` in samples [from, from + n).
+inline double toneAmplitude(const std::vector<double>& s, size_t from, size_t n, double hz, int rate)
+{
+    if (from + n > s.size() || n == 0)
+        return 0;
+    std::complex<double> acc = 0;
+    const double w = 2 * std::numbers::pi * hz / rate;
+    for (size_t i = 0; i < n; ++i)
+        acc += s[from + i] * std::polar(1.0, -w * double(i));
+    return 2 * std::abs(acc) / double(n);
+}
+
 // The frequency, in whole hertz between lo and hi, with the most energy
 // (a plain DFT probe at each candidate; slow but exact enough).
 inline double dominantFrequency(const std::vector<double>& s, int rate, double lo, double hi, double step = 5)

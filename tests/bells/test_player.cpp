@@ -1,0 +1,223 @@
+// The system sound player against a real PulseAudio server with a null
+// sink: what it plays is recorded from the sink's monitor.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+
+#include "bells/pulse_server.h"
+#include "bells/wav.h"
+#include "runtime/sound.h"
+
+using namespace bells_test;
+
+namespace {
+
+constexpr double kHeard = 0.1;      // amplitude of a 0.5 tone that counts as heard
+constexpr size_t kWindow = kRecordRate / 20;  // 50 ms
+
+PulseServer* server = nullptr;
+
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        server = new PulseServer;
+        ASSERT_TRUE(server->start()) << server->error().toStdString();
+        // The sound library reads this once, at its first contact.
+        qputenv("PULSE_SERVER", server->address().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        delete server;
+        server = nullptr;
+    }
+};
+
+// Waits until the recording holds a 50 ms stretch of the tone; returns the
+// sample index where it was found, or -1.
+long long waitToHear(Recording& rec, double hz, int timeoutMs = 15000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    size_t from = 0;
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        const std::vector<double> s = rec.samples();
+        for (; from + kWindow <= s.size(); from += kWindow / 2)
+            if (toneAmplitude(s, from, kWindow, hz, kRecordRate) > kHeard)
+                return (long long)from;
+    }
+    return -1;
+}
+
+double loudestRms(const std::vector<double>& s)
+{
+    double best = 0;
+    for (size_t from = 0; from + kWindow <= s.size(); from += kWindow)
+        best = std::max(best, rms(s, from, from + kWindow));
+    return best;
+}
+
+class Player : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(rec.start(*server));
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    Recording rec;
+    std::unique_ptr<rt::SoundPlayer> player = rt::makeSystemSoundPlayer();
+};
+
+}  // namespace
+
+TEST_F(Player, PlaysAFileWithoutHoldingTheCaller)
+{
+    ASSERT_TRUE(writeTone(path("523.wav"), 523, 0.8));
+    QElapsedTimer call;
+    call.start();
+    player->play(path("523.wav"));
+    // Generous: the request only hands the path to the player's thread.
+    EXPECT_LT(call.elapsed(), 200);
+    EXPECT_GE(waitToHear(rec, 523), 0);
+}
+
+TEST_F(Player, ANewRequestStopsTheSoundStillPlaying)
+{
+    ASSERT_TRUE(writeTone(path("long440.wav"), 440, 5.0));
+    ASSERT_TRUE(writeTone(path("short880.wav"), 880, 0.6));
+    player->play(path("long440.wav"));
+    ASSERT_GE(waitToHear(rec, 440), 0);
+    player->play(path("short880.wav"));
+    const long long second = waitToHear(rec, 880);
+    ASSERT_GE(second, 0);
+    QThread::msleep(1500);
+    const std::vector<double> s = rec.stop();
+    // Once the new sound is under way, the old one is gone (a window or two
+    // of overlap is the server's latency).
+    int oldAfterNew = 0;
+    for (size_t from = size_t(second) + kWindow * 3; from + kWindow <= s.size(); from += kWindow)
+        oldAfterNew += toneAmplitude(s, from, kWindow, 440, kRecordRate) > kHeard;
+    EXPECT_EQ(oldAfterNew, 0);
+}
+
+TEST_F(Player, AFileReplacedWhileRunningPlaysItsNewSound)
+{
+    const QString p = path("bell.wav");
+    ASSERT_TRUE(writeTone(p, 523, 0.5));
+    player->play(p);
+    ASSERT_GE(waitToHear(rec, 523), 0);
+    QThread::msleep(700);
+    ASSERT_TRUE(writeTone(p, 784, 0.5));
+    player->play(p);
+    EXPECT_GE(waitToHear(rec, 784), 0);
+}
+
+struct BadFile {
+    const char* name;
+    void (*make)(const QString& path);
+};
+
+class PlayerIgnores : public Player, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(PlayerIgnores, AnUnplayableFileAndPlaysItOnceMended)
+{
+    const QString p = path("bell.wav");
+    GetParam().make(p);
+    player->play(p);
+    QThread::msleep(1000);
+    EXPECT_LT(loudestRms(rec.samples()), 0.01);
+
+    QDir(dir.path()).rmdir(QStringLiteral("bell.wav"));
+    ASSERT_TRUE(writeTone(p, 660, 0.8));
+    player->play(p);
+    EXPECT_GE(waitToHear(rec, 660), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlayerIgnores,
+    ::testing::Values(
+        BadFile{"Missing", [](const QString&) {}},
+        BadFile{"Empty", [](const QString& p) { writeFile(p, {}); }},
+        BadFile{"Garbage", [](const QString& p) { writeFile(p, QByteArray(5000, '\x5a')); }},
+        BadFile{"TextNamedWav", [](const QString& p) { writeFile(p, "RIFF but not really a wave file\n"); }},
+        BadFile{"FloatWave",
+                [](const QString& p) {
+                    QByteArray b = waveBytes(std::vector<double>(22050, 0.0), 44100);
+                    b[20] = 3;  // IEEE float
+                    b[34] = 32;
+                    writeFile(p, b);
+                }},
+        BadFile{"Directory", [](const QString& p) { QDir().mkpath(p); }}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// The player in a program of its own, with a heartbeat every 100 ms: the
+// heartbeat must keep its pace whatever state the sound server is in.
+struct ServerState {
+    const char* name;
+    enum { Running, None, Stalled } state;
+};
+
+class PlayerKeepsTheLoopTicking : public ::testing::TestWithParam<ServerState> {};
+
+TEST_P(PlayerKeepsTheLoopTicking, WhateverTheServer)
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(writeTone(tone, 440, 1.0));
+    PulseServer own;
+    QString address = server->address();
+    if (GetParam().state == ServerState::None)
+        address = QStringLiteral("unix:") + dir.filePath(QStringLiteral("nobody-listens"));
+    if (GetParam().state == ServerState::Stalled) {
+        ASSERT_TRUE(own.start()) << own.error().toStdString();
+        address = own.address();
+        ::kill(pid_t(own.pid()), SIGSTOP);
+    }
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULSE_SERVER"), address);
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(BELLS_PLAY_PROBE),
+                {QStringLiteral("3000"), QStringLiteral("100"), tone, QStringLiteral("1200"), tone});
+    ASSERT_TRUE(probe.waitForStarted(10000));
+    QByteArray out;
+    QDeadlineTimer deadline(30000);
+    while (!out.contains("max_call_us") && !deadline.hasExpired()) {
+        probe.waitForReadyRead(500);
+        out += probe.readAllStandardOutput();
+    }
+    if (GetParam().state == ServerState::Stalled)
+        ::kill(pid_t(own.pid()), SIGCONT);  // lets the library's last word through, so the probe can exit
+    EXPECT_TRUE(probe.waitForFinished(60000));
+    out += probe.readAllStandardOutput();
+    long long beats = 0, maxGap = 0, maxCallUs = 0;
+    ASSERT_EQ(std::sscanf(out.constData(), "beats %lld\nmax_gap_ms %lld\nmax_call_us %lld", &beats, &maxGap, &maxCallUs), 3)
+        << out.toStdString();
+    EXPECT_GE(beats, 25);
+    EXPECT_LT(maxGap, 500);
+    EXPECT_LT(maxCallUs, 200000);
+    EXPECT_EQ(probe.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PlayerKeepsTheLoopTicking,
+                         ::testing::Values(ServerState{"Running", ServerState::Running},
+                                           ServerState{"NoServer", ServerState::None},
+                                           ServerState{"StalledServer", ServerState::Stalled}),
+                         [](const ::testing::TestParamInfo<ServerState>& info) { return std::string(info.param.name); });
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+    return RUN_ALL_TESTS();
+}
