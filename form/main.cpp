@@ -50,12 +50,15 @@ int main(int argc, char** argv)
 
     rt::SystemClock clock;
     rt::QtLocale locale;
-    // The host starts one copy per monitor; only one of them rings.
+    // The host starts one copy per monitor; only one of them rings: the
+    // first to start, or, once it has gone, the first to strike after it.
     std::unique_ptr<rt::SoundPlayer> sound;
-    if (host && !rt::takeBellsOfDisplay())
-        sound = std::make_unique<rt::SilentPlayer>();
-    else
+    if (host) {
+        rt::takeBellsOfDisplay();
+        sound = std::make_unique<rt::DisplayBellsPlayer>(rt::makeSystemSoundPlayer);
+    } else {
         sound = rt::makeSystemSoundPlayer();
+    }
     rt::Services services{clock, locale, *sound, screen, rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
     Form1 form(std::move(services));

@@ -278,4 +278,15 @@ bool takeBellsOfDisplay()
     return true;
 }
 
+void DisplayBellsPlayer::play(const QString& path)
+{
+    if (!takeBellsOfDisplay()) {
+        silent_.play(path);
+        return;
+    }
+    if (!player_)
+        player_ = make_();
+    player_->play(path);
+}
+
 }  // namespace rt

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "packaging/bell_moment.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;
@@ -184,8 +185,8 @@ TEST(HostMode, APreviewWindowShowsTheWholeClockAtItsSize)
     {
         XSession screen(kW, kH, false);
         QProcess& clock = screen.launch(kProgram);
-        reference = screen.waitForSettledScreen();
-        ASSERT_FALSE(reference.isNull()) << clock.readAll().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return distinctColours(screen.screenshot()) > 50; }, 30000, 200))
+            << clock.readAll().toStdString();
         QThread::msleep(1500);  // the window's first frame may not be its last
         reference = screen.screenshot();
     }
@@ -273,4 +274,72 @@ TEST(HostMode, WithoutArgumentsTheEnvironmentChangesNothing)
     EXPECT_LT(ms, 1000);
     EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(clock.exitCode(), 0);
+}
+
+// A host starts one copy per monitor, all on one display: at the half hour
+// one bell sounds, not one per monitor.
+TEST(HostMode, OnlyOneCopyOnADisplayRings)
+{
+    bells_test::PulseServer pulse;
+    ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
+    ASSERT_FALSE(packaging_test::fakeTimeLibrary().isEmpty()) << "libfaketime is not installed";
+    XSession x(1024, 768, false);
+    HostWindow left(x, 0, 0, 512, 384);
+    HostWindow right(x, 512, 0, 512, 384);
+    QTemporaryDir runtimeDir;
+    packaging_test::StreamCounter streams;
+    ASSERT_TRUE(streams.start(pulse));
+    bells_test::Recording recording;
+    ASSERT_TRUE(recording.start(pulse));
+
+    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(6);
+    QProcessEnvironment env = packaging_test::bellAt(strikeAt, pulse);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+    QProcess& a = x.launch(kProgram, {QStringLiteral("--window-id"), left.hex()}, env);
+    QProcess& b = x.launch(kProgram, {QStringLiteral("--window-id"), right.hex()}, env);
+    waitForClockIn(x, left);
+    waitForClockIn(x, right);
+    ASSERT_EQ(a.state(), QProcess::Running) << a.readAll().toStdString();
+    ASSERT_EQ(b.state(), QProcess::Running) << b.readAll().toStdString();
+
+    // Reading the recording as it comes keeps parec from stalling on a full pipe.
+    waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);
+    const double heard = packaging_test::peak(recording.stop());
+    EXPECT_GT(heard, 0.05) << "no bell at the half hour";
+    EXPECT_EQ(streams.newStreams(), 1) << "one bell, not one per copy";
+}
+
+// The copy that rings crashes: its lock goes with it, and one of the
+// survivors, only one, rings the next bell.
+TEST(HostMode, WhenTheRingingCopyCrashesOneSurvivorRings)
+{
+    bells_test::PulseServer pulse;
+    ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
+    XSession x(900, 300, false);
+    HostWindow first(x, 0, 0, 300, 300), second(x, 300, 0, 300, 300), third(x, 600, 0, 300, 300);
+    QTemporaryDir runtimeDir;
+    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(8);
+    QProcessEnvironment env = packaging_test::bellAt(strikeAt, pulse);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+
+    // The first copy is up, and holds the bells, before the others start.
+    QProcess& ringer = x.launch(kProgram, {QStringLiteral("--window-id"), first.hex()}, env);
+    waitForClockIn(x, first);
+    QProcess& b = x.launch(kProgram, {QStringLiteral("--window-id"), second.hex()}, env);
+    QProcess& c = x.launch(kProgram, {QStringLiteral("--window-id"), third.hex()}, env);
+    waitForClockIn(x, second);
+    waitForClockIn(x, third);
+    ::kill(pid_t(ringer.processId()), SIGKILL);
+    ASSERT_TRUE(ringer.waitForFinished(5000));
+
+    packaging_test::StreamCounter streams;
+    ASSERT_TRUE(streams.start(pulse));
+    bells_test::Recording recording;
+    ASSERT_TRUE(recording.start(pulse));
+    ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "too slow to start: the half hour went by";
+    waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);
+    EXPECT_GT(packaging_test::peak(recording.stop()), 0.05) << "no bell at the half hour";
+    EXPECT_EQ(streams.newStreams(), 1) << "one bell, from one survivor";
+    EXPECT_EQ(b.state(), QProcess::Running);
+    EXPECT_EQ(c.state(), QProcess::Running);
 }

@@ -9,6 +9,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "bells/pulse_server.h"
 
