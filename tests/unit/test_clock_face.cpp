@@ -72,6 +72,11 @@ struct MarkCase {
     double left, top;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os)
+{
+    *os << c.array << "(" << c.index << ")";
+}
+
 class DialMarks : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(DialMarks, StandOnTheRingAt1024x768)
@@ -289,6 +294,11 @@ struct WorkedTime {
     std::vector<BeadCase> beads;
 };
 
+void PrintTo(const WorkedTime& c, std::ostream* os)
+{
+    *os << c.time.toString().toStdString();
+}
+
 class BeadPlaces : public ::testing::TestWithParam<WorkedTime> {};
 
 rt::ImageArray& beadsOf(Form1& f, const std::string& hand)
@@ -338,6 +348,11 @@ struct DirectionCase {
     QTime time;
     double hour, minute, second;  // degrees, 0 at 3 o'clock, clockwise
 };
+
+void PrintTo(const DirectionCase& c, std::ostream* os)
+{
+    *os << c.time.toString().toStdString();
+}
 
 class HandDirections : public ::testing::TestWithParam<DirectionCase> {};
 

@@ -43,6 +43,11 @@ struct Wakeups {
     double wallPerTimerMs;  // the wall clock slewed against the timer's clock
 };
 
+void PrintTo(const Wakeups& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
 class AlignerUnderJitter : public ::testing::TestWithParam<Wakeups> {};
 
 // A simulated event loop: sleep the delay the aligner asks for, wake up off
