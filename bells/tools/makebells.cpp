@@ -6,8 +6,8 @@
 // The bell is built from the partials of struck brass: inharmonic tones
 // near 0.5, 1, 1.2, 1.5, 2, 2.5 and 3 times the strike note, each dying away
 // on its own, the higher ones sooner, over a short bright clank of the
-// clapper. Each partial is two tones a fraction of a hertz apart, for the
-// slow beat of a real bell. Everything is computed, nothing is random, so
+// clapper. Each partial has a weak twin a fraction of a hertz above it, for
+// the slow warble of a real bell. Everything is computed, nothing is random, so
 // every build makes the same files.
 //
 //     makebells OUTPUT_FOLDER
@@ -35,23 +35,24 @@ constexpr double kTailSeconds = 3.0;        // left for the last strike to die a
 constexpr double kAttackSeconds = 0.0015;   // the clapper's hit rises this fast
 constexpr double kPeak = 0.85;              // of full scale, the loudest sample of all files
 constexpr int kNoonFile = 9;
+constexpr double kTwinLevel = 0.3;          // of each partial's warble twin
 
 struct Partial {
     double ratio;      // of the strike note
     double amplitude;
     double decay;      // seconds to fall to 1/e
-    double beatHz;     // split into two tones this far apart
+    double beatHz;     // its twin this far above it
 };
 
 // The bell's partials, and the clapper's clank: high, short, dense.
 constexpr Partial kPartials[] = {
-    {0.502, 0.45, 2.60, 0.35},  // hum
-    {1.000, 1.00, 1.70, 0.55},  // strike note
-    {1.194, 0.55, 1.30, 0.70},  // minor third
-    {1.506, 0.30, 1.00, 0.40},  // fifth
-    {2.012, 0.65, 0.80, 0.90},  // nominal
-    {2.518, 0.32, 0.55, 1.10},
-    {2.986, 0.28, 0.40, 1.30},
+    {0.502, 0.45, 2.60, 0.30},  // hum
+    {1.000, 1.00, 1.70, 0.45},  // strike note
+    {1.194, 0.55, 1.30, 0.55},  // minor third
+    {1.506, 0.30, 1.00, 0.35},  // fifth
+    {2.012, 0.65, 0.80, 0.60},  // nominal
+    {2.518, 0.32, 0.55, 0.70},
+    {2.986, 0.28, 0.40, 0.80},
     {4.22, 0.22, 0.060, 0.0},   // clank
     {5.37, 0.18, 0.040, 0.0},
     {6.83, 0.14, 0.025, 0.0},
@@ -65,15 +66,17 @@ void strike(std::vector<double>& out, double start, double note, double decaySca
     for (const Partial& p : kPartials) {
         const double decay = p.decay * decayScale;
         const size_t length = std::min(out.size() - first, size_t(decay * 9 * kRate));
-        const double f1 = note * p.ratio - p.beatHz / 2, f2 = note * p.ratio + p.beatHz / 2;
-        // Each partial starts at its own phase, as a real bell's do.
+        const double f = note * p.ratio;
+        // Each partial starts at its own phase, as a real bell's do; its
+        // weaker twin starts in step with it, so the hit is whole, and then
+        // drifts to make the slow warble.
         const double phase = p.ratio * 2.1;
         for (size_t i = 0; i < length; ++i) {
             const double t = double(i) / kRate;
             const double attack = std::min(1.0, t / kAttackSeconds);
-            const double tone = std::sin(2 * std::numbers::pi * f1 * t + phase) +
-                                std::sin(2 * std::numbers::pi * f2 * t + phase * 1.3);
-            out[first + i] += loudness * p.amplitude * 0.5 * tone * attack * std::exp(-t / decay);
+            const double tone = std::sin(2 * std::numbers::pi * f * t + phase) +
+                                kTwinLevel * std::sin(2 * std::numbers::pi * (f + p.beatHz) * t + phase);
+            out[first + i] += loudness * p.amplitude * tone * attack * std::exp(-t / decay);
         }
     }
 }
