@@ -68,6 +68,12 @@ const HolidayCase kCases[] = {
 
 }  // namespace
 
+// For test names and messages: the locale's name, not its bytes.
+void PrintTo(const QLocale& locale, std::ostream* os)
+{
+    *os << locale.name().toStdString();
+}
+
 class HolidayCaption : public ::testing::TestWithParam<QLocale> {};
 
 TEST_P(HolidayCaption, ShowsTodaysRowInItsColour)
