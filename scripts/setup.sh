@@ -15,7 +15,7 @@ BUILD_PKGS=(
 TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
   faketime pulseaudio sox libsox-fmt-all locales
-  dpkg-dev file lintian desktop-file-utils appstream
+  dpkg-dev file lintian desktop-file-utils appstream binutils-mingw-w64-x86-64
 )
 
 want=("${BUILD_PKGS[@]}")

@@ -7,3 +7,7 @@ set_tests_properties(packaging_deb PROPERTIES LABELS packaging TIMEOUT 600)
 if(TARGET e2e_tests)
   target_compile_definitions(e2e_tests PRIVATE SHIPCLOCK_CMAKE="${CMAKE_COMMAND}")
 endif()
+
+add_test(NAME packaging_windows_resources
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_rc.sh ${PROJECT_BINARY_DIR}/packaging/shipclock.rc)
+set_tests_properties(packaging_windows_resources PROPERTIES LABELS packaging TIMEOUT 60)
