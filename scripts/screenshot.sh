@@ -24,7 +24,7 @@ wm_pid=$!
 sleep 1
 
 LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-  faketime "@$moment" "$program" >/dev/null 2>&1 &
+  faketime "$moment" "$program" >/dev/null 2>&1 &
 clock_pid=$!
 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null
 sleep 2.5

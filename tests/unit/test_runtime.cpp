@@ -125,8 +125,11 @@ TEST(Surface, TransparentPixelsShowThePhotographNotTheWindowsWhite)
             if (qAlpha(cap.pixel(x, y)) != 0)
                 continue;
             const QPoint at = origin + QPoint(x, y);
-            // Another control may lie there; only bare surface counts.
-            if (f.controlAt(at) != f.ImgCenter.item())
+            // Only where the cap alone lies over the surface.
+            int visibleItems = 0;
+            for (QGraphicsItem* item : f.view().items(at))
+                visibleItems += item->isVisible() ? 1 : 0;
+            if (visibleItems != 1 || f.controlAt(at) != f.ImgCenter.item())
                 continue;
             ++transparent;
             ASSERT_EQ(shown.pixel(at), surface.pixel(at)) << x << "," << y;
