@@ -208,15 +208,20 @@ TEST(HostMode, APreviewWindowShowsTheWholeClockAtItsSize)
     EXPECT_LT(double(differing) / (kW * kH), 0.08) << differing << " pixels differ from the clock on a screen of that size";
 }
 
-// The host destroys its window when the user comes back: the clock goes
-// with it.
-TEST(HostMode, EndsWhenTheWindowIsDestroyed)
+// The host, not the clock, answers the user; and when the user comes back
+// it destroys its window, and the clock goes with it.
+TEST(HostMode, TakesNoInputAndEndsWhenTheWindowIsDestroyed)
 {
     XSession x(800, 600, false);
     HostWindow w(x, 50, 50, 400, 300);
     QProcess& clock = x.launch(kProgram, {QStringLiteral("--window-id"), w.hex()});
     waitForClockIn(x, w);
     ASSERT_EQ(clock.state(), QProcess::Running) << clock.readAll().toStdString();
+    // Clicks and keys are the host's business: the clock takes none of them.
+    x.xdotool({QStringLiteral("mousemove"), QStringLiteral("250"), QStringLiteral("200"), QStringLiteral("click"),
+               QStringLiteral("1")});
+    x.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Escape"), QStringLiteral("a")});
+    EXPECT_FALSE(clock.waitForFinished(1000)) << "a click or a key ended the hosted clock";
     w.destroy();
     ASSERT_TRUE(clock.waitForFinished(5000)) << "still running after its window was destroyed";
     EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
@@ -318,7 +323,7 @@ TEST(HostMode, WhenTheRingingCopyCrashesOneSurvivorRings)
     XSession x(900, 300, false);
     HostWindow first(x, 0, 0, 300, 300), second(x, 300, 0, 300, 300), third(x, 600, 0, 300, 300);
     QTemporaryDir runtimeDir;
-    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(8);
+    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(10);
     QProcessEnvironment env = packaging_test::bellAt(strikeAt, pulse);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
 
