@@ -1,0 +1,161 @@
+// The real program rings its bells through a real PulseAudio server: with
+// its clock set by faketime a few seconds before a half-hour point, the
+// sink's monitor hears the point's file, told apart by its tone. Without a
+// sound server, or with one that stalls, the clock goes on untroubled.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <csignal>
+
+#include "bells/pulse_server.h"
+#include "bells/wav.h"
+#include "support/xsession.h"
+
+using namespace bells_test;
+using testing_support::XSession;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
+
+// File N of the sound folder is a steady tone of its own.
+double toneOf(int file) { return 300.0 + 100.0 * file; }
+
+// A copy of the program in a folder of its own, with a sound folder of
+// tones beside it: the program finds its sounds beside its real file.
+QString installWithTones(const QString& folder)
+{
+    QDir().mkpath(folder + QStringLiteral("/sound"));
+    const QString program = folder + QStringLiteral("/shipclock");
+    if (!QFile::copy(kProgram, program))
+        return {};
+    QFile::setPermissions(program, QFile::permissions(kProgram));
+    for (int n = 1; n <= 9; ++n)
+        if (!writeTone(folder + QStringLiteral("/sound/%1.wav").arg(n), toneOf(n), 1.5))
+            return {};
+    return program;
+}
+
+QProcess& launchAt(XSession& x, const QString& program, const QString& moment, const QString& pulseServer)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
+    // libfaketime's "@" form starts the clock there and lets it run.
+    return x.launch(QStringLiteral("faketime"), {QStringLiteral("-f"), moment, program}, env);
+}
+
+// Which file a recording holds: the file whose tone is strongest in its
+// loudest half second.
+int fileHeard(const std::vector<double>& recording)
+{
+    const std::vector<double> loud = loudestWindow(recording, kRecordRate / 2);
+    int best = 0;
+    double bestAmplitude = 0;
+    for (int n = 1; n <= 9; ++n) {
+        const double a = toneAmplitude(loud, 0, loud.size(), toneOf(n), kRecordRate);
+        if (a > bestAmplitude) {
+            bestAmplitude = a;
+            best = n;
+        }
+    }
+    return best;
+}
+
+// How many pixels changed between two screenshots.
+int changedPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
+struct PointCase {
+    const char* name;
+    const char* moment;  // a few seconds before the point
+    int file;
+};
+
+class BellsRing : public ::testing::TestWithParam<PointCase> {};
+
+}  // namespace
+
+TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
+{
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
+    ASSERT_FALSE(program.isEmpty());
+    Recording rec;
+    ASSERT_TRUE(rec.start(server));
+    XSession x;
+    QProcess& clock = launchAt(x, program, QString::fromLatin1(GetParam().moment), server.address());
+
+    std::vector<double> heard;
+    const bool rang = waitUntil([&] {
+        heard = rec.samples();
+        return loudestWindow(heard, kRecordRate / 20).size() > 0 && rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
+    }, 40000, 200);
+    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << clock.readAll().toStdString();
+    // Let the tone play out, and a few seconds more: the point strikes once.
+    QThread::msleep(4000);
+    heard = rec.stop();
+    EXPECT_EQ(fileHeard(heard), GetParam().file);
+    size_t loudWindows = 0;
+    for (size_t from = 0; from + kRecordRate / 20 <= heard.size(); from += kRecordRate / 20)
+        loudWindows += rms(heard, from, from + kRecordRate / 20) > 0.05;
+    EXPECT_LE(loudWindows, 1.5 * 20 + 4) << "more than one tone's worth of sound";
+    EXPECT_EQ(clock.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, BellsRing,
+                         ::testing::Values(PointCase{"Noon", "@2026-12-12 11:59:54", 9},
+                                           PointCase{"HalfPastTwo", "@2026-12-12 14:29:54", 5}),
+                         [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
+
+struct BrokenServer {
+    const char* name;
+    bool stalled;  // else there is none
+};
+
+class BellsWithoutAServer : public ::testing::TestWithParam<BrokenServer> {};
+
+TEST_P(BellsWithoutAServer, LeaveTheClockRunning)
+{
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
+    ASSERT_FALSE(program.isEmpty());
+    PulseServer stalled;
+    QString address = QStringLiteral("unix:") + dir.filePath(QStringLiteral("nobody-listens"));
+    if (GetParam().stalled) {
+        ASSERT_TRUE(stalled.start()) << stalled.error().toStdString();
+        address = stalled.address();
+        ::kill(pid_t(stalled.pid()), SIGSTOP);
+    }
+    XSession x;
+    QProcess& clock = launchAt(x, program, QStringLiteral("@2026-12-12 11:59:54"), address);
+    x.waitForSettledScreen();
+    // Through the noon point and after it, the hands keep moving.
+    QThread::msleep(6500);
+    QImage before = x.screenshot();
+    for (int i = 0; i < 3; ++i) {
+        QThread::msleep(1100);
+        const QImage after = x.screenshot();
+        EXPECT_GT(changedPixels(before, after), 20) << "the hands stood still, look " << i;
+        before = after;
+    }
+    EXPECT_EQ(clock.state(), QProcess::Running);
+    if (GetParam().stalled)
+        ::kill(pid_t(stalled.pid()), SIGCONT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, BellsWithoutAServer,
+                         ::testing::Values(BrokenServer{"NoServer", false}, BrokenServer{"StalledServer", true}),
+                         [](const ::testing::TestParamInfo<BrokenServer>& info) { return std::string(info.param.name); });
