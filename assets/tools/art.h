@@ -13,7 +13,9 @@ RgbaImage drawMinuteBead(double unit);    // 20 x 20 the same boat, redrawn smal
 RgbaImage drawSecondBead(double unit);    // 25 x 7 dark bar
 RgbaImage drawCenterCap(double unit);     // 60 x 78 full-rigged ship from ahead
 RgbaImage drawFlagFrame(double unit, int phase, int phases);  // 105 x 75
-RgbaImage drawLifebuoy(int size);         // square icon of any size
+// Square icon of any size; `flat` shades in two tones per colour, for the
+// sixteen-colour small icons.
+RgbaImage drawLifebuoy(int size, bool flat);
 
 // The seascape at w x h (1600 x 1200 or twice that).
 RgbImage drawSeascape(int w, int h);

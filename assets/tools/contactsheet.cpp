@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -84,17 +85,17 @@ struct Sheet {
     void place(const QImage& im, const QString& caption = {})
     {
         const int captionH = caption.isEmpty() ? 0 : 16;
-        if (x + im.width() > kSheetWidth - kMargin)
+        QFont f = p.font();
+        f.setPixelSize(12);
+        f.setBold(false);
+        p.setFont(f);
+        const int width = std::max(im.width(), captionH ? QFontMetrics(f).horizontalAdvance(caption) : 0);
+        if (x + width > kSheetWidth - kMargin)
             newRow();
         p.drawImage(x, y, im);
-        if (captionH) {
-            QFont f = p.font();
-            f.setPixelSize(12);
-            f.setBold(false);
-            p.setFont(f);
+        if (captionH)
             p.drawText(x, y + im.height() + 13, caption);
-        }
-        x += im.width() + kMargin;
+        x += width + kMargin;
         rowHeight = std::max(rowHeight, im.height() + captionH);
     }
     void newRow()

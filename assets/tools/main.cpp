@@ -107,7 +107,7 @@ QByteArray encodeEmblem(double unit, Rgb matte)
 
 IconImage iconImage(int size)
 {
-    const RgbaImage im = drawLifebuoy(size);
+    const RgbaImage im = drawLifebuoy(size, true);
     IconImage out;
     out.size = size;
     const auto& pal = standardPalette16();
@@ -168,7 +168,7 @@ void makeAll(const QString& dir)
 
     writeFile(dir, QStringLiteral("lifebuoy.ico"), encodeIco({iconImage(32), iconImage(16)}));
     for (int size : {48, 64, 128, 256})
-        writeFile(dir, QStringLiteral("lifebuoy-%1.png").arg(size), encodePng(toQImage(drawLifebuoy(size))));
+        writeFile(dir, QStringLiteral("lifebuoy-%1.png").arg(size), encodePng(toQImage(drawLifebuoy(size, false))));
 }
 
 }  // namespace

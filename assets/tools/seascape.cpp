@@ -328,7 +328,7 @@ Rgb beach(double X, double Y)
     const double glint = smoothstep(0.7, 0.95, fbm(X * 120, Y * 300, kGlintSeed + 3, 2) * 0.5 + 0.5);
     c = add(c, scale(rgb255(255, 220, 170), glint * wet * 0.5));
     // The nearest sand darkens a little so the credit in the corner reads.
-    c = scale(c, 1 - 0.18 * smoothstep(0.90, 1.0, Y) * smoothstep(0.5, 1.0, X / kAspect));
+    c = scale(c, 1 - 0.3 * smoothstep(0.88, 1.0, Y) * smoothstep(0.55, 1.0, X / kAspect));
     return c;
 }
 

@@ -120,7 +120,7 @@ RgbaImage drawFlagFrame(double unit, int phase, int phases)
     });
 }
 
-RgbaImage drawLifebuoy(int size)
+RgbaImage drawLifebuoy(int size, bool flat)
 {
     const double n = size;
     const Vec3 light = normalized({-0.55, -0.65, 0.6});
@@ -128,7 +128,8 @@ RgbaImage drawLifebuoy(int size)
     const int ss = size <= 32 ? 8 : 4;
     return shadeSupersampled(size, size, 1.0, ss, [&](double x, double y, double out[4]) {
         const double cx = n / 2, cy = n / 2;
-        const double R = n * 0.40, ri = n * 0.215;
+        const bool tiny = size <= 16;
+        const double R = n * (tiny ? 0.42 : 0.40), ri = n * (tiny ? 0.22 : 0.215);
         const double rc = (R + ri) / 2, rt = (R - ri) / 2;
         const double dx = x - cx, dy = y - cy;
         const double d = std::sqrt(dx * dx + dy * dy);
@@ -139,8 +140,8 @@ RgbaImage drawLifebuoy(int size)
 
         // Grab line: festooned outside the ring, seized to it at four points.
         const double sag = std::fabs(dsin(2 * theta));
-        const double ropeR = R + n * 0.02 + n * 0.075 * sag;
-        const double ropeW = std::max(1.0, n * 0.045);
+        const double ropeR = tiny ? R + 1.1 + 0.7 * sag : R + n * 0.02 + n * 0.075 * sag;
+        const double ropeW = tiny ? 0.9 : std::max(1.0, n * 0.045);
         const double ropeD = std::fabs(d - ropeR);
         const double u = (d - rc) / rt;
         const bool onRing = std::fabs(u) < 1;
@@ -152,18 +153,36 @@ RgbaImage drawLifebuoy(int size)
             const double spec = dpow(std::max(0.0, dot(nn, half)), 24);
             // Eight equal bands, red and white in turn.
             const int band = int(std::floor((theta + kPi) / (kPi / 4) + 0.5)) & 7;
-            const Rgb base = band % 2 ? rgb255(222, 32, 30) : rgb255(246, 246, 242);
-            Rgb c = scale(base, 0.35 + 0.8 * diffuse);
-            c = add(c, scale(rgb255(255, 255, 255), 0.45 * spec));
+            const bool red = band % 2;
             // Seizings of the line round the ring at the four points.
-            const double seize = std::fabs(dsin(2 * theta)) * rc;
-            if (seize < std::max(0.9, n * 0.035) && std::fabs(u) > -1)
+            const bool seized = std::fabs(dsin(2 * theta)) * rc < std::max(0.9, n * 0.035);
+            Rgb c;
+            if (flat && seized) {
+                put(out, rgb255(192, 192, 192), 1);
+                return;
+            }
+            if (flat) {
+                // Two tones per band, for the sixteen colours of a small icon.
+                const bool lit = 0.35 + 0.8 * diffuse > 0.72 && std::fabs(u) < 0.8;
+                c = red ? (lit ? rgb255(255, 0, 0) : rgb255(128, 0, 0))
+                        : (lit ? rgb255(255, 255, 255) : rgb255(192, 192, 192));
+                put(out, c, 1);
+                return;
+            }
+            const Rgb base = red ? rgb255(222, 32, 30) : rgb255(246, 246, 242);
+            c = scale(base, 0.35 + 0.8 * diffuse);
+            c = add(c, scale(rgb255(255, 255, 255), 0.45 * spec));
+            if (seized)
                 c = mix(c, rgb255(200, 190, 160), 0.85);
             put(out, c, 1);
             return;
         }
         if (onRope) {
             // A twisted line: light and dark strands along it.
+            if (flat) {
+                put(out, tiny ? rgb255(128, 128, 128) : rgb255(192, 192, 192), 1);
+                return;
+            }
             const double twist = 0.5 + 0.5 * dsin(theta * n * 0.9 + (d - ropeR) * 2);
             const Rgb c = mix(rgb255(150, 138, 110), rgb255(232, 222, 190), 0.35 + 0.65 * twist * (1 - ropeD / ropeW));
             put(out, c, 1);

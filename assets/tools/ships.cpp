@@ -37,6 +37,15 @@ void squareSail(QPainter& p, double cx, double top, double bottom, double headW,
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawPath(s);
+    // The belly throws a soft shadow along the foot; the bolt rope edges it.
+    QLinearGradient foot(QPointF(0, bottom - (bottom - top) * 0.45), QPointF(0, bottom + belly));
+    foot.setColorAt(0, QColor(90, 96, 120, 0));
+    foot.setColorAt(1, QColor(90, 96, 120, 110));
+    p.setBrush(foot);
+    p.drawPath(s);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(110, 112, 126, 120), 0.4));
+    p.drawPath(s);
 }
 
 void yard(QPainter& p, double cx, double y, double w, double thick, QColor c)
@@ -365,32 +374,28 @@ RgbaImage drawCenterCap(double unit)
         const QColor wood = c8(86, 56, 32), rope = c8(60, 50, 44, 160);
         const QColor sail = c8(238, 238, 234), sailShade = c8(150, 154, 162);
 
-        // A patch of sea around the bow, its edge a row of small waves.
+        // Sea at the bow: dark water close under the hull, the bow wave and
+        // the two arms of the wake spreading out behind it.
         QPainterPath sea;
-        sea.moveTo(6, 72.5);
-        for (int i = 0; i < 8; ++i) {
-            const double x = 6 + i * 6;
-            sea.quadTo(x + 3, 68.6 + (i % 3) * 0.5, x + 6, 70.0 + ((i * 5) % 3) * 0.45);
-        }
-        sea.quadTo(56, 72.5, 52, 74.8);
-        sea.cubicTo(44, 77.4, 16, 77.4, 8, 74.8);
-        sea.quadTo(4.5, 73.8, 6, 72.5);
-        QLinearGradient sg(QPointF(0, 68.5), QPointF(0, 77.5));
-        sg.setColorAt(0, c8(120, 126, 170));
-        sg.setColorAt(0.5, c8(78, 94, 136));
-        sg.setColorAt(1, c8(50, 64, 104));
+        sea.moveTo(12, 72.5);
+        sea.cubicTo(18, 68.8, 42, 68.4, 48, 72.2);
+        sea.cubicTo(44, 75.6, 16, 75.8, 12, 72.5);
+        QLinearGradient sg(QPointF(0, 68.5), QPointF(0, 75.8));
+        sg.setColorAt(0, c8(104, 112, 156));
+        sg.setColorAt(1, c8(60, 72, 112));
         p.setPen(Qt::NoPen);
         p.setBrush(sg);
         p.drawPath(sea);
         QPainterPath foam;
-        foam.moveTo(11, 71.5);
-        foam.cubicTo(16, 67.0, 24, 67.0, 29, 70.6);
-        foam.cubicTo(35, 66.6, 44, 66.8, 49.5, 71.0);
-        foam.cubicTo(44, 73.5, 36, 72.8, 29, 74.6);
-        foam.cubicTo(22, 73.0, 15, 74.0, 11, 71.5);
-        QLinearGradient fg(QPointF(0, 67), QPointF(0, 75));
+        foam.moveTo(3, 73.2);
+        foam.cubicTo(10, 70.2, 20, 68.6, 29, 70.4);
+        foam.cubicTo(38, 68.2, 49, 69.4, 57, 72.4);
+        foam.cubicTo(50, 72.6, 40, 71.8, 33, 74.2);
+        foam.cubicTo(31, 75.6, 28, 75.8, 26, 74.4);
+        foam.cubicTo(19, 72.2, 10, 72.8, 3, 73.2);
+        QLinearGradient fg(QPointF(0, 68.5), QPointF(0, 75.8));
         fg.setColorAt(0, c8(252, 253, 255));
-        fg.setColorAt(1, c8(190, 208, 222));
+        fg.setColorAt(1, c8(196, 212, 228));
         p.setBrush(fg);
         p.drawPath(foam);
 
