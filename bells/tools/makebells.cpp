@@ -31,7 +31,8 @@ constexpr double kNoonPauseSeconds = 1.6;   // before the deep noon stroke
 constexpr double kNoonNote = kStrikeNote * 0.75;
 constexpr double kNoonDecayScale = 1.8;     // the noon stroke rings this much longer
 constexpr double kNoonLoudness = 1.15;
-constexpr double kTailSeconds = 3.0;        // left for the last strike to die away
+constexpr double kTailSeconds = 4.0;        // left for the last strike to die away
+constexpr double kFadeSeconds = 1.5;        // the end fades, so the hum is not cut off
 constexpr double kAttackSeconds = 0.0015;   // the clapper's hit rises this fast
 constexpr double kPeak = 0.85;              // of full scale, the loudest sample of all files
 constexpr int kNoonFile = 9;
@@ -81,6 +82,13 @@ void strike(std::vector<double>& out, double start, double note, double decaySca
     }
 }
 
+void fadeOut(std::vector<double>& out)
+{
+    const size_t fade = std::min(out.size(), size_t(kFadeSeconds * kRate));
+    for (size_t i = 0; i < fade; ++i)
+        out[out.size() - fade + i] *= 0.5 + 0.5 * std::cos(std::numbers::pi * double(i) / double(fade));
+}
+
 // The strike times of a bell of `count` strikes: in pairs, odd one last.
 std::vector<double> strikeTimes(int count)
 {
@@ -106,6 +114,7 @@ std::vector<double> bell(int file)
         strike(out, t, kStrikeNote, 1.0, 1.0);
     if (file == kNoonFile)
         strike(out, noonAt, kNoonNote, kNoonDecayScale, kNoonLoudness);
+    fadeOut(out);
     return out;
 }
 
