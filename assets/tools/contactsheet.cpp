@@ -24,13 +24,13 @@ std::vector<QImage> readFrames(const QString& path)
 {
     QImageReader reader(path);
     std::vector<QImage> frames;
-    for (;;) {
+    while (reader.canRead()) {
         QImage im = reader.read();
         if (im.isNull())
             break;
+        // Shown pixel for pixel: the reader marks "@2x" files as twice as dense.
+        im.setDevicePixelRatio(1);
         frames.push_back(im.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        if (!reader.jumpToNextImage())
-            break;
     }
     if (frames.empty())
         throw std::runtime_error("cannot read " + path.toStdString());
