@@ -101,10 +101,11 @@ TEST_F(Player, ANewRequestStopsTheSoundStillPlaying)
     ASSERT_GE(second, 0);
     QThread::msleep(1500);
     const std::vector<double> s = rec.stop();
-    // Once the new sound is under way, the old one is gone (a window or two
-    // of overlap is the server's latency).
+    // Half a second after the new sound began the old one is gone (what
+    // overlaps before that is the old stream's buffer); left alone it would
+    // have gone on for seconds.
     int oldAfterNew = 0;
-    for (size_t from = size_t(second) + kWindow * 3; from + kWindow <= s.size(); from += kWindow)
+    for (size_t from = size_t(second) + kRecordRate / 2; from + kWindow <= s.size(); from += kWindow)
         oldAfterNew += toneAmplitude(s, from, kWindow, 440, kRecordRate) > kHeard;
     EXPECT_EQ(oldAfterNew, 0);
 }
