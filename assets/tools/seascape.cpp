@@ -17,7 +17,7 @@ namespace {
 // Scene layout, in fractions of the picture height (y) and width (x).
 constexpr double kAspect = 4.0 / 3.0;
 constexpr double kHorizon = 0.555;
-constexpr double kSunX = 0.745, kSunY = 0.517, kSunR = 0.031;
+constexpr double kSunX = 0.745, kSunY = 0.507, kSunR = 0.031;
 constexpr double kBandY = 0.503;     // cloud band in front of the sun
 constexpr double kFarSurf = 0.742;   // distant line of breakers
 constexpr double kNearSurf = 0.778;  // main breaker
@@ -115,8 +115,11 @@ Clouds cloudBand(double X, double Y)
     const double ends = smoothstep(0.30, 0.52, u) * (1 - smoothstep(0.97, 1.06, u) * 0.3);
     if (ends <= 0)
         return {0, {}};
-    const double top = kBandY - 0.022 * ends - 0.010 * fbm(X * 7, 1.3, kBandEdge, 4);
-    const double bottom = kBandY + 0.015 * ends + 0.008 * fbm(X * 9, 7.1, kBandEdge, 4);
+    // Thicker and thinner along its length, its top heaped in lobes.
+    const double swell = 0.55 + 0.9 * (0.5 + 0.5 * fbm(X * 2.6, 4.2, kBandEdge + 1, 3));
+    const double lobes = 0.5 + 0.5 * fbm(X * 5, 1.3, kBandEdge, 4);
+    const double top = kBandY - (0.016 * swell + 0.012 * lobes) * ends;
+    const double bottom = kBandY + (0.010 * swell + 0.006 * (0.5 + 0.5 * fbm(X * 9, 7.1, kBandEdge, 4))) * ends;
     const double inside = std::min(Y - top, bottom - Y);
     if (inside < -0.006)
         return {0, {}};
@@ -126,7 +129,7 @@ Clouds cloudBand(double X, double Y)
     Rgb c = mix(rgb255(92, 58, 82), rgb255(126, 72, 78), 0.5 + 0.5 * texture);
     c = mix(c, rgb255(178, 92, 70), sunNear * 0.6);
     const double rim = bump(inside, 0.0045);
-    c = mix(c, rgb255(255, 214, 140), clamp01(rim * (0.25 + 1.1 * sunNear)));
+    c = mix(c, rgb255(255, 214, 140), clamp01(rim * (0.25 + 1.4 * sunNear)));
     return {cover, c};
 }
 
@@ -295,7 +298,7 @@ Rgb surf(double X, double Y, Rgb water)
         // Foam is lit warm on top, in lavender shade below.
         // Clumps lit from above: brighter where the foam rises toward the top.
         const double slope = foamTexture(X, Y - 0.0015, kFoamSeed + k + 11) - tex;
-        const double light = clamp01(0.6 + 2.5 * slope + 0.3 * tex - 0.45 * smoothstep(top, massBottom, dy));
+        const double light = clamp01(0.55 + 6.0 * slope + 0.45 * (tex - 0.5) - 0.45 * smoothstep(top, massBottom, dy));
         const Rgb lit = mix(rgb255(255, 246, 238), rgb255(255, 226, 186), sunSide * 0.7);
         const Rgb shade = rgb255(176, 168, 196);
         c = mix(c, mix(shade, lit, light), foam);
@@ -308,7 +311,10 @@ Rgb beach(double X, double Y)
 {
     const double swash = kSwash + 0.012 * fbm(X * 3.5, 2.2, kSurfSeed + 5, 4);
     const double past = Y - swash;
-    const double ripple = fbm(X * 14, Y * 120, kRippleSeed, 3);
+    // Ripple marks parallel to the water line, closer together farther away.
+    const double depth = 1.0 / (Y - kHorizon);
+    const double ripple = dsin(2 * kPi * (depth * 2.2 + 0.6 * fbm(X * 5, Y * 9, kRippleSeed, 3)))
+        * (0.5 + 0.5 * fbm(X * 9, Y * 14, kRippleSeed + 1, 2));
     // A flat wet surface mirrors the sky about the horizon.
     const double reflY = 2 * kHorizon - Y + 0.006 * ripple;
     const Rgb refl = sky(X, std::max(0.0, reflY), true);
@@ -319,14 +325,14 @@ Rgb beach(double X, double Y)
     const double puddles = smoothstep(0.0, 0.3, fbm(X * 3.5, Y * 9, kSandSeed + 1, 4));
     const double wet = clamp01(0.68 + 0.3 * film + 0.25 * puddles - 0.4 * smoothstep(0.02, 0.17, past));
     Rgb c = mix(sand, {refl.r * 0.98, refl.g * 0.84, refl.b * 0.66}, wet);
-    c = mix(c, rgb255(96, 70, 58), 0.12 * ripple);
+    c = scale(c, 1 + 0.06 * ripple * (1.2 - wet));
     // The foam edge where the last wave runs out.
     const double edge = bump(past, 0.0025) * (0.4 + 0.6 * lace(X, Y, 40, 40, kFoamLace + 7));
     const double scum = (past < 0 ? smoothstep(-0.04, 0.0, past) : 0) * lace(X, Y, 36, 110, kFoamLace + 9);
     c = mix(c, rgb255(248, 240, 232), clamp01(edge + 0.7 * scum));
     // Glints of sun on the wet sand.
-    const double glint = smoothstep(0.7, 0.95, fbm(X * 120, Y * 300, kGlintSeed + 3, 2) * 0.5 + 0.5);
-    c = add(c, scale(rgb255(255, 220, 170), glint * wet * 0.5));
+    const double glint = smoothstep(0.86, 0.98, fbm(X * 70, Y * 420, kGlintSeed + 3, 2) * 0.5 + 0.5);
+    c = add(c, scale(rgb255(255, 220, 170), glint * wet * 0.45 * bump(X - kSunX * kAspect, 0.5)));
     // The nearest sand darkens a little so the credit in the corner reads.
     c = scale(c, 1 - 0.3 * smoothstep(0.88, 1.0, Y) * smoothstep(0.55, 1.0, X / kAspect));
     return c;

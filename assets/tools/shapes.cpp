@@ -49,7 +49,7 @@ RgbaImage drawMinuteMark(double unit)
         const double spec = dpow(std::max(0.0, dot(n, half)), 38);
         // Reflected light from below-right lifts the rim out of the core shadow.
         const double rim = std::max(0.0, dot(n, bounce)) * (1 - n.z) * 0.9;
-        const Rgb iron = rgb255(78, 79, 84);
+        const Rgb iron = rgb255(104, 105, 112);
         Rgb c = scale(iron, 0.22 + 1.05 * diffuse + 0.5 * rim);
         c = add(c, scale(rgb255(255, 255, 255), 0.75 * spec));
         c = add(c, scale(rgb255(120, 130, 150), 0.12 * rim));
