@@ -122,12 +122,18 @@ TEST_F(Player, AFileReplacedWhileRunningPlaysItsNewSound)
     EXPECT_GE(waitToHear(rec, 784), 0);
 }
 
+namespace {
+
 struct BadFile {
     const char* name;
     void (*make)(const QString& path);
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 class PlayerIgnores : public Player, public ::testing::WithParamInterface<BadFile> {};
+
+}  // namespace
 
 TEST_P(PlayerIgnores, AnUnplayableFileAndPlaysItOnceMended)
 {
@@ -162,12 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The player in a program of its own, with a heartbeat every 100 ms: the
 // heartbeat must keep its pace whatever state the sound server is in.
+namespace {
+
 struct ServerState {
     const char* name;
     enum { Running, None, Stalled } state;
 };
 
+void PrintTo(const ServerState& c, std::ostream* os) { *os << c.name; }
+
 class PlayerKeepsTheLoopTicking : public ::testing::TestWithParam<ServerState> {};
+
+}  // namespace
 
 TEST_P(PlayerKeepsTheLoopTicking, WhateverTheServer)
 {

@@ -82,6 +82,8 @@ struct PointCase {
     int file;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
 class BellsRing : public ::testing::TestWithParam<PointCase> {};
 
 }  // namespace
@@ -120,12 +122,18 @@ INSTANTIATE_TEST_SUITE_P(Points, BellsRing,
                                            PointCase{"HalfPastTwo", "@2026-12-12 14:29:54", 5}),
                          [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
 
+namespace {
+
 struct BrokenServer {
     const char* name;
     bool stalled;  // else there is none
 };
 
+void PrintTo(const BrokenServer& c, std::ostream* os) { *os << c.name; }
+
 class BellsWithoutAServer : public ::testing::TestWithParam<BrokenServer> {};
+
+}  // namespace
 
 TEST_P(BellsWithoutAServer, LeaveTheClockRunning)
 {

@@ -68,13 +68,19 @@ TEST(BellSchedule, TicksOffThePointsPlayNothingAndKeepTheLastPath)
     EXPECT_EQ(h.form->BellPath.toStdString(), bellPath(4));
 }
 
+namespace {
+
 struct StrikeCase {
     const char* name;
     std::vector<QDateTime> ticks;
     std::vector<int> files;  // what the ticks play, in order
 };
 
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.name; }
+
 class BellStrikesOnce : public ::testing::TestWithParam<StrikeCase> {};
+
+}  // namespace
 
 TEST_P(BellStrikesOnce, AsTheTicksFall)
 {
@@ -87,6 +93,8 @@ TEST_P(BellStrikesOnce, AsTheTicksFall)
         tickAt(h, t);
     EXPECT_EQ(played(h), expected);
 }
+
+namespace {
 
 QDateTime at(int h, int m, int s, int ms = 0, int dayOffset = 0)
 {
@@ -107,6 +115,8 @@ std::vector<QDateTime> join(std::vector<QDateTime> a, const std::vector<QDateTim
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BellStrikesOnce,
