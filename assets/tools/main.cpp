@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace pics;
@@ -173,14 +175,28 @@ void makeAll(const QString& dir)
 
 }  // namespace
 
-int main(int argc, char** argv)
+// Qt's painting, libjpeg-turbo and libm each pick CPU-specific code at
+// start-up. Their results agree to the last bit only as far as their makers
+// promise, so the generator runs itself again with all of them held to the
+// plain x86-64 code, which every machine has. The switches are read when the
+// libraries load, hence the second start.
+static void runOnBaselineCpuCode(char** argv)
 {
-    // Same code paths on every machine: no CPU-specific variants in Qt's
-    // painting or in the JPEG coder.
+    if (std::getenv("SHIPCLOCK_PICTURES_BASELINE"))
+        return;
+    setenv("SHIPCLOCK_PICTURES_BASELINE", "1", 1);
     setenv("QT_NO_CPU_FEATURE", "sse3 ssse3 sse4.1 sse4.2 avx avx2 avx512f avx512bw avx512cd avx512dq "
                                 "avx512vl avx512ifma avx512vbmi avx512vbmi2 f16c fma bmi bmi2 popcnt",
            1);
     setenv("JSIMD_FORCENONE", "1", 1);
+    setenv("GLIBC_TUNABLES", "glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX2_Usable,-FMA_Usable,-FMA4_Usable", 1);
+    execv("/proc/self/exe", argv);
+    // Without /proc the first start goes on as it is.
+}
+
+int main(int argc, char** argv)
+{
+    runOnBaselineCpuCode(argv);
     try {
         if (argc == 4 && std::string(argv[1]) == "--contact-sheet")
             return pics::makeContactSheet(argc, argv, QString::fromLocal8Bit(argv[2]),
