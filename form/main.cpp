@@ -67,5 +67,9 @@ int main(int argc, char** argv)
         host->onGone([&form] { form.End(); });
     }
     rt::endOnTermination([&form] { form.End(); });
-    return rt::runForm(app, form);
+    const int status = rt::runForm(app, form);
+    // Nothing outlives the form, so the process ends here rather than wait
+    // for a stalled sound server to let go of the player's thread.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
