@@ -177,10 +177,21 @@ RgbaImage drawHourMark(double unit)
         }
 
         // Red pennant at the main masthead, streaming forward.
-        pennant(p, 35.2, 3.6, -12, 2.4, c8(214, 30, 32));
+        pennant(p, 35.2, 3.6, -14, 2.4, c8(214, 30, 32));
 
-        // White water under and around the hull.
+        // White water under and around the hull, heaped up at the bow.
         whiteWater(p, 3, 67, 45.8, 53.5, 8);
+        QPainterPath bowWave;
+        bowWave.moveTo(6.5, 48.5);
+        bowWave.cubicTo(8, 45.2, 11.5, 43.6, 14.5, 44.6);
+        bowWave.cubicTo(17, 45.4, 19, 47.2, 20, 48.8);
+        bowWave.closeSubpath();
+        QLinearGradient bw(QPointF(0, 43.6), QPointF(0, 49));
+        bw.setColorAt(0, c8(255, 255, 255));
+        bw.setColorAt(1, c8(210, 226, 238));
+        p.setPen(Qt::NoPen);
+        p.setBrush(bw);
+        p.drawPath(bowWave);
 
         // Hull: sheer line rising to the stern castle, stem raked forward.
         QPainterPath hull;
