@@ -75,7 +75,7 @@ Clouds clouds(double X, double Y)
     const double wx = fbm(px * 0.5, pz * 0.5, kCloudWarp, 3) * 0.45;
     const double wz = fbm(px * 0.5 + 5.2, pz * 0.5 - 1.3, kCloudWarp, 3) * 0.45;
     auto density = [&](double ox, double oz) {
-        return fbm(px + wx + ox, pz + wz + oz, kCloudSeed, 6, 0.55);
+        return fbm(px + wx + ox, pz + wz + oz, kCloudSeed, 7, 0.58);
     };
     const double n = density(0, 0);
     // Fewer clouds in the top-left corner, where the date is written, and
@@ -99,7 +99,7 @@ Clouds clouds(double X, double Y)
     const double core = smoothstep(0.2, 0.9, cover) * clamp01((n2 - n) * 2 + 0.5);
     const Rgb away = mix(rgb255(246, 240, 248), rgb255(150, 128, 176), core * 0.75);
     const Rgb gold = mix(rgb255(255, 214, 150), rgb255(255, 176, 120), lowness);
-    Rgb c = mix(away, gold, towardSun * (0.45 + 0.45 * sunNear + 0.1 * lowness));
+    Rgb c = mix(away, gold, towardSun * (0.1 + 0.55 * sunNear + 0.35 * lowness));
     // Silver and gold lining where the cloud is thin and the sun is close.
     const double thin = 4 * cover * (1 - cover);
     c = mix(c, rgb255(255, 222, 150), thin * sunNear * 0.8);
@@ -185,10 +185,13 @@ Rgb headlands(double X, double Y, Rgb behind)
     const double near = nearHeadland(u);
     if (near > 0) {
         const double a = smoothstep(-0.0015, 0.0015, near - above);
-        const double texture = fbm(X * 60, Y * 60, kHillSeed + 2, 4);
-        Rgb h = mix(rgb255(34, 26, 42), rgb255(60, 44, 58), 0.5 + 0.5 * texture);
-        // Back-lit crest.
-        h = mix(h, rgb255(150, 96, 90), bump(near - above, 0.0025) * 0.6);
+        // Gullies running down the slope and patches of scrub.
+        const double gullies = ridged(X * 38 + 2 * fbm(X * 6, Y * 6, kHillSeed + 3, 2), Y * 9, kHillSeed + 2, 3);
+        const double scrub = fbm(X * 90, Y * 70, kHillSeed + 4, 3);
+        Rgb h = mix(rgb255(30, 24, 38), rgb255(66, 48, 62), clamp01(0.35 + 0.5 * gullies + 0.25 * scrub));
+        // Haze thickens toward the foot, the crest is back-lit.
+        h = mix(h, rgb255(92, 70, 96), 0.35 * smoothstep(0.5 * near, 0.0, above));
+        h = mix(h, rgb255(196, 120, 100), bump(near - above, 0.0022) * 0.7);
         c = mix(c, h, a);
     }
     return c;
