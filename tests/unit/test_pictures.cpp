@@ -3,6 +3,7 @@
 // plain parse of the icon directory.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QString>
@@ -293,16 +294,19 @@ TEST(BuiltInPictures, DesktopIconsAndTwiceSizedVariantsHaveTheirSizes)
     }
 }
 
-// The program carries exactly the committed files.
+// The program carries exactly the committed files, every one of them.
 TEST(BuiltInPictures, EmbeddedResourcesAreTheCommittedFiles)
 {
-    for (const char* name : {"background.jpg", "background@2x.jpg", "emblem.gif", "emblem@2x.gif", "hourmark.gif",
-                             "minutemark.gif", "hourbead.gif", "minutebead.gif", "secondbead.gif", "centercap.gif",
-                             "centercap@2x.gif", "lifebuoy.ico"}) {
-        const QByteArray embedded = readFile(QStringLiteral(":/pictures/") + QLatin1String(name));
-        EXPECT_FALSE(embedded.isEmpty()) << name;
-        EXPECT_EQ(embedded, readFile(kDir + QLatin1String(name))) << name;
+    const QStringList committed = QDir(kDir).entryList({QStringLiteral("*.gif"), QStringLiteral("*.jpg"),
+                                                        QStringLiteral("*.ico"), QStringLiteral("*.png")},
+                                                       QDir::Files, QDir::Name);
+    EXPECT_GE(committed.size(), 21);
+    for (const QString& name : committed) {
+        const QByteArray embedded = readFile(QStringLiteral(":/pictures/") + name);
+        EXPECT_FALSE(embedded.isEmpty()) << name.toStdString();
+        EXPECT_EQ(embedded, readFile(kDir + name)) << name.toStdString();
     }
+    EXPECT_EQ(QDir(QStringLiteral(":/pictures")).entryList(QDir::Files, QDir::Name), committed);
 }
 
 }  // namespace
