@@ -146,10 +146,14 @@ int makeContactSheet(int argc, char** argv, const QString& dir, const QString& o
     const QImage photo = readFrames(dir + QStringLiteral("/background.jpg")).front();
     Sheet s(photo);
 
-    s.heading(QStringLiteral("background.jpg  1600 x 1200 (shown at 2/5), a detail at 1x and one at 4x"));
+    s.heading(QStringLiteral("background.jpg  1600 x 1200 (shown at 2/5), a detail at 4x, the same from the 2x "
+                             "photograph, and a detail at 1x"));
+    const QImage photo2x = readFrames(dir + QStringLiteral("/background@2x.jpg")).front();
     s.place(photo.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    s.place(magnified(photo.copy(560, 870, 110, 110), kMagnify), QStringLiteral("4x: breaker and swash"));
+    s.place(magnified(photo2x.copy(1120, 1740, 220, 220), kMagnify / 2),
+            QStringLiteral("background@2x.jpg, same place and scale"));
     s.place(photo.copy(1040, 560, 400, 480), QStringLiteral("1x: sun, cloud band, glitter"));
-    s.place(magnified(photo.copy(560, 870, 120, 120), kMagnify), QStringLiteral("4x: breaker and swash"));
 
     spriteRow(s, dir, QStringLiteral("hourmark"), 0.30, 0.78);
     spriteRow(s, dir, QStringLiteral("centercap"), 0.5, 0.5);
