@@ -245,7 +245,7 @@ struct Breaker {
 double foamTexture(double X, double Y, uint32_t seed)
 {
     // Cauliflower-like clumps: ridged noise over soft noise.
-    return clamp01(0.4 * ridged(X * 34, Y * 80, seed, 4) + 0.6 * (0.5 + 0.6 * fbm(X * 16, Y * 42, seed + 3, 5)));
+    return clamp01(0.3 * ridged(X * 30, Y * 70, seed, 3) + 0.7 * (0.5 + 0.6 * fbm(X * 16, Y * 42, seed + 3, 5)));
 }
 
 Rgb surf(double X, double Y, Rgb water)
@@ -301,7 +301,7 @@ Rgb surf(double X, double Y, Rgb water)
         // Foam is lit warm on top, in lavender shade below.
         // Clumps lit from above: brighter where the foam rises toward the top.
         const double slope = foamTexture(X, Y - 0.0015, kFoamSeed + k + 11) - tex;
-        const double light = clamp01(0.55 + 6.0 * slope + 0.45 * (tex - 0.5) - 0.45 * smoothstep(top, massBottom, dy));
+        const double light = clamp01(0.6 + 3.5 * slope + 0.35 * (tex - 0.5) - 0.45 * smoothstep(top, massBottom, dy));
         const Rgb lit = mix(rgb255(255, 246, 238), rgb255(255, 226, 186), sunSide * 0.7);
         const Rgb shade = rgb255(176, 168, 196);
         c = mix(c, mix(shade, lit, light), foam);
@@ -309,10 +309,17 @@ Rgb surf(double X, double Y, Rgb water)
     return c;
 }
 
+// Where the last foam runs up the sand: a meandering line of scallops.
+double swashLine(double X)
+{
+    const double cusps = 1 - std::fabs(dsin(X * 26 + 2.5 * fbm(X * 4, 0.3, kSurfSeed + 6, 2)));
+    return kSwash + 0.014 * fbm(X * 3.5, 2.2, kSurfSeed + 5, 4) - 0.006 * cusps;
+}
+
 // Wet sand mirroring the clouds, with ripples and drier sand nearer.
 Rgb beach(double X, double Y)
 {
-    const double swash = kSwash + 0.012 * fbm(X * 3.5, 2.2, kSurfSeed + 5, 4);
+    const double swash = swashLine(X);
     const double past = Y - swash;
     // Ripple marks parallel to the water line, closer together farther away.
     const double depth = 1.0 / (Y - kHorizon);
@@ -329,6 +336,8 @@ Rgb beach(double X, double Y)
     const double wet = clamp01(0.68 + 0.3 * film + 0.25 * puddles - 0.4 * smoothstep(0.02, 0.17, past));
     Rgb c = mix(sand, {refl.r * 0.98, refl.g * 0.84, refl.b * 0.66}, wet);
     c = scale(c, 1 + 0.06 * ripple * (1.2 - wet));
+    // Grain of the sand where it shows through the wet sheen.
+    c = scale(c, 1 + 0.05 * fbm(X * 260, Y * 330, kSandSeed + 2, 2) * (1.1 - wet));
     // The foam edge where the last wave runs out.
     const double edge = bump(past, 0.0025) * (0.4 + 0.6 * lace(X, Y, 40, 40, kFoamLace + 7));
     const double scum = (past < 0 ? smoothstep(-0.04, 0.0, past) : 0) * lace(X, Y, 36, 110, kFoamLace + 9);
@@ -348,7 +357,7 @@ Rgb scene(double u, double v)
     if (Y < kHorizon) {
         c = headlands(X, Y, sky(X, Y, true));
     } else {
-        const double swash = kSwash + 0.012 * fbm(X * 3.5, 2.2, kSurfSeed + 5, 4);
+        const double swash = swashLine(X);
         if (Y < swash) {
             c = surf(X, Y, sea(X, Y));
             // The last thin sheet of water over the sand.
