@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/app.h"
@@ -15,6 +16,13 @@
 namespace rt {
 
 // ---- FormView ----
+
+namespace {
+// The raster engine splits a copy of 96 or more spans across its threads;
+// a band of 8 lines stays under that however many pieces the exposed
+// region cuts each line into (up to 12).
+constexpr int kBackgroundBandLines = 8;
+}  // namespace
 
 FormView::FormView(Form& form, QGraphicsScene* scene) : QGraphicsView(scene), form_(form)
 {
@@ -44,11 +52,19 @@ void FormView::drawBackground(QPainter* painter, const QRectF& rect)
 {
     // Before anything is painted on the surface the window shows its white
     // back colour; afterwards only the exposed part of the surface is copied.
-    painter->fillRect(rect, Qt::white);
-    if (!surface_.isNull()) {
-        const double dpr = surface_.devicePixelRatio();
-        const QRectF source(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr);
-        painter->drawImage(rect, surface_, source);
+    const double dpr = surface_.isNull() ? 1.0 : surface_.devicePixelRatio();
+    const QRectF covered(QPointF(0, 0), QSizeF(surface_.size()) / dpr);
+    if (surface_.isNull() || !covered.contains(rect))
+        painter->fillRect(rect, Qt::white);
+    if (surface_.isNull())
+        return;
+    // In bands of few lines: Qt's raster engine hands a larger copy to its
+    // thread pool, which wakes helper threads every second for a copy that
+    // takes the GUI thread microseconds.
+    for (double y = rect.top(); y < rect.bottom(); y += kBackgroundBandLines) {
+        const QRectF band(rect.left(), y, rect.width(), std::min<double>(kBackgroundBandLines, rect.bottom() - y));
+        const QRectF source(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr);
+        painter->drawImage(band, surface_, source);
     }
 }
 
