@@ -94,8 +94,16 @@ void Image::setToolTipText(const QString& text)
 Label::Label(Form& form, QString name, QString caption, Colour foreColour, FontSpec spec, float left, float top,
              double z)
     : Visual(form, std::move(name)),
-      Caption([this] { return caption_; }, [this](QString v) { setCaption(v); }),
+      // Writing what a label already shows changes nothing on screen, and
+      // repaints nothing: the holiday caption is written every second.
+      Caption([this] { return caption_; },
+              [this](QString v) {
+                  if (v != caption_)
+                      setCaption(v);
+              }),
       ForeColor([this] { return colour_; }, [this](Colour c) {
+          if (c == colour_)
+              return;
           colour_ = c;
           text_->setBrush(toQColor(c));
       }),
