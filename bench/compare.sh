@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Side by side with `xclock -analog -update 1`, in one run: each program on
+# its own Xvfb screen of the same size, measured over the same minute.
+# Prints CPU seconds per minute (all threads), wake-ups per second (voluntary context
+# switches of all threads), peak RSS and launch time, each with its ratio to
+# xclock's.
+#
+#   bench/compare.sh [build-dir] [seconds] [WxH ...]
+#   default: build-bench 60 1920x1080 3840x2160
+#
+# Launch time: xclock's is launch to map of its window; ours is launch to the
+# first complete frame on the screen (the painted photograph; the window is
+# painted in one piece, so the dial is on screen in the same frame). Each is
+# the median of three launches.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build-bench}"
+[[ "$build" = /* ]] || build="$root/$build"
+seconds="${2:-60}"
+shift $(( $# > 2 ? 2 : $# )) || true
+sizes=("$@")
+((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
+program="$build/shipclock"
+probe="$build/bench/launch_probe"
+launches=3
+for f in "$program" "$probe"; do
+  [[ -x "$f" ]] || { echo "missing $f: cmake --build $build --target shipclock launch_probe" >&2; exit 2; }
+done
+command -v xclock >/dev/null || { echo "xclock is missing: apt-get install x11-apps" >&2; exit 2; }
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a display it picks; sets DISPLAY_OF.
+start_x() {
+  local size=$1 fifo="$work/disp.$RANDOM"
+  Xvfb -displayfd 3 -nolisten tcp -br -screen 0 "${size}x24" 3>"$fifo" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 200); do [[ -s "$fifo" ]] && break; sleep 0.05; done
+  DISPLAY_OF=":$(cat "$fifo")"
+}
+
+# A private sound server with a null sink, as a desktop would have one.
+pulse=""
+if command -v pulseaudio >/dev/null; then
+  mkdir -p "$work/pulse" && chmod 700 "$work/pulse"
+  HOME="$work" XDG_RUNTIME_DIR="$work/pulse" pulseaudio --daemonize=no -n --use-pid-file=no \
+    --exit-idle-time=-1 --disable-shm -F /dev/null --load="module-null-sink sink_name=bench" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [[ -S "$work/pulse/native" ]] && break; sleep 0.1; done
+  [[ -S "$work/pulse/native" ]] && pulse="unix:$work/pulse/native"
+fi
+
+# CPU time of all threads in ns (utime+stime in clock ticks is too coarse
+# for a program that uses a few milliseconds a second).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+hwm_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p" <<<"$2"; }
+
+# Launches a program $launches times with the probe; keeps the last one
+# running. Sets LAUNCH_MS and PID.
+launch() {
+  local display=$1 what=$2; shift 2
+  local times=() out
+  for i in $(seq "$launches"); do
+    out=$(DISPLAY="$display" PULSE_SERVER="$pulse" "$probe" "$@")
+    PID=$(field pid "$out")
+    times+=("$(field "$what" "$out")")
+    if ((i < launches)); then
+      kill "$PID"; while kill -0 "$PID" 2>/dev/null; do sleep 0.05; done
+      sleep 0.5
+    fi
+  done
+  pids+=("$PID")
+  LAUNCH_MS=$(median "${times[@]}")
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+
+printf '%-10s %-30s %12s %12s %8s   %s\n' size figure shipclock xclock ratio target
+for size in "${sizes[@]}"; do
+  w=${size%x*}; h=${size#*x}
+  start_x "$size"; dx=$DISPLAY_OF
+  start_x "$size"; dc=$DISPLAY_OF
+
+  launch "$dx" map_ms -- xclock -analog -update 1
+  xpid=$PID; xlaunch=$LAUNCH_MS
+  launch "$dc" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$program"
+  cpid=$PID; claunch=$LAUNCH_MS
+
+  sleep 3  # past start-up
+  x0=$(cpu_ns "$xpid"); c0=$(cpu_ns "$cpid")
+  xw0=$(wakeups "$xpid"); cw0=$(wakeups "$cpid")
+  sleep "$seconds"
+  x1=$(cpu_ns "$xpid"); c1=$(cpu_ns "$cpid")
+  xw1=$(wakeups "$xpid"); cw1=$(wakeups "$cpid")
+  xrss=$(hwm_kb "$xpid"); crss=$(hwm_kb "$cpid")
+
+  xcpu=$(awk -v d=$((x1 - x0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
+  ccpu=$(awk -v d=$((c1 - c0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
+  xwps=$(awk -v d=$((xw1 - xw0)) -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
+  cwps=$(awk -v d=$((cw1 - cw0)) -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
+  xmb=$(awk -v k="$xrss" 'BEGIN {printf "%.1f", k / 1024}')
+  cmb=$(awk -v k="$crss" 'BEGIN {printf "%.1f", k / 1024}')
+
+  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "CPU s per minute" "$ccpu" "$xcpu" "$(ratio "$ccpu" "$xcpu")" "<= 0.5"
+  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "wake-ups per second" "$cwps" "$xwps" "$(ratio "$cwps" "$xwps")" "<= 1.2/s"
+  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "peak RSS MB" "$cmb" "$xmb" "$(ratio "$cmb" "$xmb")" "<= 80 MB at 4K"
+  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "launch ms (frame vs map)" "$claunch" "$xlaunch" "$(ratio "$claunch" "$xlaunch")" "<= 3"
+  kill "$xpid" "$cpid" 2>/dev/null || true
+done
