@@ -29,15 +29,26 @@ inline QString fakeTimeLibrary()
     return {};
 }
 
+// A relative libfaketime offset to the millisecond ("-16803624.607"). Whole
+// seconds would not do: cutting off the fraction sets the fake clock up to
+// a second ahead, and the half hour would strike before `strikeAt`.
+inline QString fakeTimeOffset(qint64 msecs)
+{
+    const qint64 magnitude = msecs < 0 ? -msecs : msecs;
+    return QStringLiteral("%1%2.%3")
+        .arg(msecs < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(magnitude / 1000)
+        .arg(magnitude % 1000, 3, 10, QLatin1Char('0'));
+}
+
 // The environment of programs whose clocks read 12:30:00 (one bell) when
 // the real clock reaches `strikeAt`, playing to `server`.
 inline QProcessEnvironment bellAt(const QDateTime& strikeAt, const bells_test::PulseServer& server)
 {
     const QDateTime fake(QDate(2026, 6, 1), QTime(12, 30, 0));
-    const qint64 offset = strikeAt.secsTo(fake);
     QProcessEnvironment env;
     env.insert(QStringLiteral("LD_PRELOAD"), fakeTimeLibrary());
-    env.insert(QStringLiteral("FAKETIME"), (offset >= 0 ? QStringLiteral("+%1") : QStringLiteral("%1")).arg(offset));
+    env.insert(QStringLiteral("FAKETIME"), fakeTimeOffset(strikeAt.msecsTo(fake)));
     env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     env.insert(QStringLiteral("PULSE_SERVER"), server.address());
     return env;
