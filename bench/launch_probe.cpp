@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +86,11 @@ int main(int argc, char** argv)
     const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The program outlives the probe: it must not hold the probe's
+        // output open, or whoever reads that output waits for it.
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
         execvp(program[0], program);
         _exit(127);
     }
