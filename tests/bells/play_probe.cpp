@@ -46,7 +46,11 @@ int main(int argc, char** argv)
     QTimer::singleShot(runMs, [&] { app.quit(); });
     app.exec();
     std::printf("beats %lld\nmax_gap_ms %lld\nmax_call_us %lld\n", beats, maxGap, maxCallUs);
-    std::fflush(stdout);
+    std::fflush(stdout);  // the test waits for this before it resumes a stalled server
     player.reset();
-    return 0;
+    // Ends as the program does. Running the sound library's own clean-up
+    // at exit races its server thread, which may still be busy with the
+    // last stream after a stalled server has come back, and aborts.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
