@@ -15,6 +15,7 @@
 #include <time.h>
 
 #include <functional>
+#include <ostream>
 
 #include "support/form_fixture.h"
 #include "support/xsession.h"
@@ -102,6 +103,11 @@ struct OddCase {
     std::function<void(XSession&)> disturb = nullptr;
     int runMs = 5000;
 };
+
+void PrintTo(const OddCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Runs a copy of the program from a folder of its own, with this sound
 // folder beside it (or none), and a clock three seconds before noon, so that
