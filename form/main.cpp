@@ -31,6 +31,7 @@ int main(int argc, char** argv)
                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 2;
     }
+    rt::preparePlatform();
     QApplication app(argc, argv);
 
     std::unique_ptr<rt::HostWindow> host;

@@ -36,8 +36,36 @@ bool displayAvailable()
     return ok;
 }
 
+namespace {
+// Room for a whole second's repaint of a 4K screen in the X connection's
+// send buffer (the kernel caps it at net.core.wmem_max).
+constexpr int kDisplaySendBufferBytes = 4 << 20;
+
+void enlargeDisplaySendBuffer(QApplication& app)
+{
+    if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>()) {
+        const int fd = xcb_get_file_descriptor(x11->connection());
+        const int bytes = kDisplaySendBufferBytes;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    }
+}
+}  // namespace
+
+// Qt sends the window's repaints through shared memory, but then makes a
+// round trip to the server before each repaint over the area of the last
+// one, which the hands always do: two more wake-ups a second, of the GUI
+// thread and of Qt's X event thread. Sent over the connection instead, a
+// repaint costs no round trip, and with room for it in the send buffer the
+// clock sleeps from one tick to the next. A user's own setting is kept.
+void preparePlatform()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int runForm(QApplication& app, Form& form)
 {
+    enlargeDisplaySendBuffer(app);
     form.run();
     if (form.ended())
         return 0;

@@ -27,6 +27,10 @@ class Form;
 // closes a connection to the display.
 bool displayAvailable();
 
+// Settles, before the application object exists, how the window's pictures
+// travel to the X server.
+void preparePlatform();
+
 // Loads and shows the form, then runs the event loop until the form ends.
 int runForm(QApplication& app, Form& form);
 
