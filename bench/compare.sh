@@ -61,7 +61,17 @@ fi
 # CPU time of all threads in ns (utime+stime in clock ticks is too coarse
 # for a program that uses a few milliseconds a second).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+# Voluntary context switches per thread, "tid count" lines.
+switches() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "${t##*/} $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null)"
+  done
+}
+# Switches between two snapshots: a thread in both counts its difference, a
+# new one all of its own; one that ended in between is lost (Qt's pool
+# threads end after 30 s idle; summing totals would count that as negative).
+switches_between() { awk 'NR == FNR {a[$1] = $2; next} {s += $2 - ($1 in a ? a[$1] : 0)} END {print s + 0}' "$1" "$2"; }
 hwm_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p" <<<"$2"; }
@@ -99,16 +109,16 @@ for size in "${sizes[@]}"; do
 
   sleep 3  # past start-up
   x0=$(cpu_ns "$xpid"); c0=$(cpu_ns "$cpid")
-  xw0=$(wakeups "$xpid"); cw0=$(wakeups "$cpid")
+  switches "$xpid" >"$work/x0"; switches "$cpid" >"$work/c0"
   sleep "$seconds"
   x1=$(cpu_ns "$xpid"); c1=$(cpu_ns "$cpid")
-  xw1=$(wakeups "$xpid"); cw1=$(wakeups "$cpid")
+  switches "$xpid" >"$work/x1"; switches "$cpid" >"$work/c1"
   xrss=$(hwm_kb "$xpid"); crss=$(hwm_kb "$cpid")
 
   xcpu=$(awk -v d=$((x1 - x0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
   ccpu=$(awk -v d=$((c1 - c0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
-  xwps=$(awk -v d=$((xw1 - xw0)) -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
-  cwps=$(awk -v d=$((cw1 - cw0)) -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
+  xwps=$(awk -v d="$(switches_between "$work/x0" "$work/x1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
+  cwps=$(awk -v d="$(switches_between "$work/c0" "$work/c1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
   xmb=$(awk -v k="$xrss" 'BEGIN {printf "%.1f", k / 1024}')
   cmb=$(awk -v k="$crss" 'BEGIN {printf "%.1f", k / 1024}')
 
