@@ -1,5 +1,7 @@
 #include "runtime/timer.h"
 
+#include <cstdio>
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -215,9 +217,16 @@ bool Timer::reached(qint64 clockMs, qint64 monoMs) const
 
 void Timer::tick(qint64 clockMs)
 {
-    if (aligner_.due(clockMs)) {
-        ++ticks_;
+    if (!aligner_.due(clockMs))
+        return;
+    ++ticks_;
+    try {
         handler_();
+    } catch (const std::exception& e) {
+        // An error no handler trapped: report it and end the program, rather
+        // than let it unwind through Qt's event loop.
+        std::fprintf(stderr, "shipclock: %s: %s\n", qPrintable(name()), e.what());
+        form_.End();
     }
 }
 
