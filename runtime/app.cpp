@@ -56,11 +56,15 @@ void enlargeDisplaySendBuffer(QApplication& app)
 // one, which the hands always do: two more wake-ups a second, of the GUI
 // thread and of Qt's X event thread. Sent over the connection instead, a
 // repaint costs no round trip, and with room for it in the send buffer the
-// clock sleeps from one tick to the next. A user's own setting is kept.
+// clock sleeps from one tick to the next. A user's own setting is kept, and
+// QT_XCB_NO_MITSHM=0 brings shared memory back (Qt itself would take the
+// variable's presence, whatever its value, for a no).
 void preparePlatform()
 {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    else if (qgetenv("QT_XCB_NO_MITSHM") == "0")
+        qunsetenv("QT_XCB_NO_MITSHM");
 }
 
 int runForm(QApplication& app, Form& form)
