@@ -201,7 +201,10 @@ TEST_P(OddConditions, KeepsRunningTickingAndShowsNothingWrong)
     if (HasFatalFailure())
         return;
     QProcess& clock = x.launch(s.program, {}, s.env);
-    ASSERT_NE(x.findWindow(QStringLiteral("Form1"), 30000), 0u) << c.name << ": " << clock.readAll().toStdString();
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1"), 30000), 0u)
+        << c.name << ": no window; the program is " << (clock.state() == QProcess::Running ? "running" : "not running")
+        << ", exit status " << int(clock.exitStatus()) << ", code " << clock.exitCode() << ", said \""
+        << clock.readAll().toStdString() << "\"";
     const QImage first = x.waitForSettledScreen(30000);
     ASSERT_FALSE(first.isNull()) << c.name;
     if (c.disturb)
