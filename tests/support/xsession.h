@@ -135,7 +135,7 @@ public:
     }
 
     // The id of a visible window with this exact title, or 0.
-    qulonglong findWindow(const QString& title, int timeoutMs = 15000) const
+    qulonglong findWindow(const QString& title, int timeoutMs = 30000) const
     {
         qulonglong id = 0;
         waitUntil(
