@@ -23,8 +23,9 @@ openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 sleep 1
 
-LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-  faketime "$moment" "$program" >/dev/null 2>&1 &
+# libfaketime preloaded directly: its wrapper leaves a semaphore behind when killed.
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME="@$moment" \
+  LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)" "$program" >/dev/null 2>&1 &
 clock_pid=$!
 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null
 sleep 2.5

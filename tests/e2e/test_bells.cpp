@@ -41,10 +41,8 @@ QString installWithTones(const QString& folder)
 QProcess& launchAt(XSession& x, const QString& program, const QString& moment, const QString& pulseServer)
 {
     QProcessEnvironment env;
-    env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
-    // libfaketime's "@" form starts the clock there and lets it run.
-    return x.launch(QStringLiteral("faketime"), {QStringLiteral("-f"), moment, program}, env);
+    return x.launchAt(moment, program, {}, env);
 }
 
 // Which file a recording holds: the file whose tone is strongest in its
@@ -118,8 +116,8 @@ TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, BellsRing,
-                         ::testing::Values(PointCase{"Noon", "@2026-12-12 11:59:54", 9},
-                                           PointCase{"HalfPastTwo", "@2026-12-12 14:29:54", 5}),
+                         ::testing::Values(PointCase{"Noon", "2026-12-12 11:59:54", 9},
+                                           PointCase{"HalfPastTwo", "2026-12-12 14:29:54", 5}),
                          [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -148,7 +146,7 @@ TEST_P(BellsWithoutAServer, LeaveTheClockRunning)
         ::kill(pid_t(stalled.pid()), SIGSTOP);
     }
     XSession x;
-    QProcess& clock = launchAt(x, program, QStringLiteral("@2026-12-12 11:59:54"), address);
+    QProcess& clock = launchAt(x, program, QStringLiteral("2026-12-12 11:59:54"), address);
     x.waitForSettledScreen();
     // Through the noon point and after it, the hands keep moving.
     QThread::msleep(6500);

@@ -23,7 +23,7 @@ namespace {
 
 const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
 // libfaketime's form: the clock starts there and runs on.
-const QString kStart = QStringLiteral("@2026-12-12 03:00:00");
+const QString kStart = QStringLiteral("2026-12-12 03:00:00");
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr double kTwipsPerPixel = 15;
@@ -217,7 +217,7 @@ TEST(ClockFace, MarksCapAndHandsStandAtTheirPixels)
     env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     QElapsedTimer sinceLaunch;
     sinceLaunch.start();
-    QProcess& clock = x.launch(QStringLiteral("faketime"), {QStringLiteral("-f"), kStart, kProgram}, env);
+    QProcess& clock = x.launchAt(kStart, kProgram, {}, env);
     ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << clock.readAll().toStdString();
 
     const Pictures p;

@@ -23,9 +23,7 @@ QProcess& launchAt(XSession& x, const QString& moment, const QString& locale)
     QProcessEnvironment env;
     env.insert(QStringLiteral("LANG"), locale);
     env.insert(QStringLiteral("LC_ALL"), locale);
-    env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
-    // faketime's own form of a moment starts the clock there and lets it run.
-    return x.launch(QStringLiteral("faketime"), {moment, kProgram}, env);
+    return x.launchAt(moment, kProgram, {}, env);
 }
 
 // Where the captions are on a 1024 x 768 screen: the date from the top left

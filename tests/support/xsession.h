@@ -134,6 +134,30 @@ public:
         return *launched_.back();
     }
 
+    // Starts a program whose clock starts at `moment` ("YYYY-MM-DD hh:mm:ss",
+    // local time) and runs on from there. libfaketime is preloaded directly:
+    // its command-line wrapper leaves a named semaphore behind whenever it is
+    // killed, and a later wrapper that happens to get the same process id
+    // then refuses to start.
+    QProcess& launchAt(const QString& moment, const QString& program, const QStringList& args = {},
+                       QProcessEnvironment extra = QProcessEnvironment())
+    {
+        extra.insert(QStringLiteral("LD_PRELOAD"), fakeTimeLibrary());
+        extra.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + moment);
+        extra.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        return launch(program, args, extra);
+    }
+
+    static QString fakeTimeLibrary()
+    {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                 "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                                 "/usr/lib/faketime/libfaketime.so.1"})
+            if (QFile::exists(QString::fromLatin1(path)))
+                return QString::fromLatin1(path);
+        return {};
+    }
+
     // The id of a visible window with this exact title, or 0.
     qulonglong findWindow(const QString& title, int timeoutMs = 30000) const
     {
