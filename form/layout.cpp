@@ -19,10 +19,10 @@ double designZ(int order)
     return -order;
 }
 
-const rt::FontSpec kSans135{QStringLiteral("MS Sans Serif"), 13.5, true, false};
-const rt::FontSpec kSans12{QStringLiteral("MS Sans Serif"), 12, true, false};
-const rt::FontSpec kSerifTitle{QStringLiteral("Times New Roman"), 20.25, true, true};
-const rt::FontSpec kSerifCredit{QStringLiteral("Times New Roman"), 9, true, false};
+const rt::LabelFont kSans135{QStringLiteral("MS Sans Serif"), 13.5, true, false};
+const rt::LabelFont kSans12{QStringLiteral("MS Sans Serif"), 12, true, false};
+const rt::LabelFont kSerifTitle{QStringLiteral("Times New Roman"), 20.25, true, true};
+const rt::LabelFont kSerifCredit{QStringLiteral("Times New Roman"), 9, true, false};
 
 }  // namespace
 

@@ -91,7 +91,7 @@ void Image::setToolTipText(const QString& text)
 
 // ---- Label ----
 
-Label::Label(Form& form, QString name, QString caption, Colour foreColour, FontSpec spec, float left, float top,
+Label::Label(Form& form, QString name, QString caption, Colour foreColour, LabelFont font, float left, float top,
              double z)
     : Visual(form, std::move(name)),
       // Writing what a label already shows changes nothing on screen, and
@@ -111,10 +111,10 @@ Label::Label(Form& form, QString name, QString caption, Colour foreColour, FontS
 {
     left_ = left;
     top_ = top;
-    font_ = QFont(spec.family);
-    font_.setPointSizeF(spec.points);
-    font_.setBold(spec.bold);
-    font_.setItalic(spec.italic);
+    font_ = QFont(font.family);
+    font_.setPointSizeF(font.points);
+    font_.setBold(font.bold);
+    font_.setItalic(font.italic);
     text_ = new QGraphicsSimpleTextItem;
     text_->setFont(font_);
     text_->setBrush(toQColor(colour_));

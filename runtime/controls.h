@@ -83,7 +83,7 @@ private:
     Picture picture_;
 };
 
-struct FontSpec {
+struct LabelFont {
     QString family;
     double points = 8.25;
     bool bold = false;
@@ -92,7 +92,7 @@ struct FontSpec {
 
 class Label : public Visual {
 public:
-    Label(Form& form, QString name, QString caption, Colour foreColour, FontSpec font, float left, float top,
+    Label(Form& form, QString name, QString caption, Colour foreColour, LabelFont font, float left, float top,
           double z);
 
     Property<QString> Caption;

@@ -38,7 +38,7 @@ int bitsFor(size_t entries)
 
 }  // namespace
 
-QByteArray encodeGif(const GifSpec& spec, const std::vector<GifFrame>& frames)
+QByteArray encodeGif(const GifFormat& format, const std::vector<GifFrame>& frames)
 {
     QByteArray out;
     int error = 0;
@@ -48,16 +48,16 @@ QByteArray encodeGif(const GifSpec& spec, const std::vector<GifFrame>& frames)
     EGifSetGifVersion(gif, true);
 
     std::vector<GifColorType> colours;
-    for (const Rgb8& c : spec.palette)
+    for (const Rgb8& c : format.palette)
         colours.push_back({c.r, c.g, c.b});
     ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
-    const int background = spec.transparentIndex >= 0 ? spec.transparentIndex : 0;
-    check(EGifPutScreenDesc(gif, spec.screenW, spec.screenH, bitsFor(colours.size()), background, map),
+    const int background = format.transparentIndex >= 0 ? format.transparentIndex : 0;
+    check(EGifPutScreenDesc(gif, format.screenW, format.screenH, bitsFor(colours.size()), background, map),
           gif, "screen");
     GifFreeMapObject(map);
 
-    if (spec.loopCount >= 0) {
-        const unsigned char loop[3] = {1, uint8_t(spec.loopCount & 0xFF), uint8_t(spec.loopCount >> 8)};
+    if (format.loopCount >= 0) {
+        const unsigned char loop[3] = {1, uint8_t(format.loopCount & 0xFF), uint8_t(format.loopCount >> 8)};
         check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), gif, "loop");
         check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), gif, "loop");
         check(EGifPutExtensionBlock(gif, 3, loop), gif, "loop");
@@ -66,10 +66,10 @@ QByteArray encodeGif(const GifSpec& spec, const std::vector<GifFrame>& frames)
 
     for (const GifFrame& f : frames) {
         GraphicsControlBlock gcb{};
-        gcb.DisposalMode = spec.disposal;
+        gcb.DisposalMode = format.disposal;
         gcb.UserInputFlag = false;
-        gcb.DelayTime = spec.delayCs;
-        gcb.TransparentColor = spec.transparentIndex >= 0 ? spec.transparentIndex : NO_TRANSPARENT_COLOR;
+        gcb.DelayTime = format.delayCs;
+        gcb.TransparentColor = format.transparentIndex >= 0 ? format.transparentIndex : NO_TRANSPARENT_COLOR;
         GifByteType ext[4];
         const size_t n = EGifGCBToExtension(&gcb, ext);
         check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext), gif, "control");

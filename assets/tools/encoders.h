@@ -15,7 +15,7 @@ struct GifFrame {
     std::vector<uint8_t> index;  // w * h entries
 };
 
-struct GifSpec {
+struct GifFormat {
     int screenW = 0, screenH = 0;
     std::vector<Rgb8> palette;  // global colour table, power-of-two size
     int transparentIndex = -1;
@@ -25,7 +25,7 @@ struct GifSpec {
 };
 
 // GIF89a with a global colour table and one graphics control block per frame.
-QByteArray encodeGif(const GifSpec& spec, const std::vector<GifFrame>& frames);
+QByteArray encodeGif(const GifFormat& format, const std::vector<GifFrame>& frames);
 
 // Baseline JPEG, JFIF 1.02, three components without chroma subsampling.
 QByteArray encodeJpeg(const RgbImage& im, int quality);

@@ -65,7 +65,7 @@ double dialDistance(double u, double v)
 
 struct Sprite {
     const char* name;
-    PaletteSpec palette;
+    PaletteFormat palette;
     RgbaImage (*draw)(double unit);
     std::function<bool(double, double)> where;
 };
@@ -75,36 +75,36 @@ QByteArray encodeSprite(const Sprite& s, double unit, Rgb matte)
     const RgbaImage im = s.draw(unit);
     const Flat flat = flatten(im, matte, kEdgeThreshold);
     const auto colours = quantize({&flat}, s.palette.size - 1);
-    GifSpec spec;
-    spec.screenW = im.w;
-    spec.screenH = im.h;
-    spec.palette = layoutPalette(s.palette, colours);
-    spec.transparentIndex = s.palette.transparentIndex;
-    GifFrame frame{0, 0, im.w, im.h, mapToPalette(flat, spec.palette, spec.transparentIndex)};
-    return encodeGif(spec, {frame});
+    GifFormat format;
+    format.screenW = im.w;
+    format.screenH = im.h;
+    format.palette = layoutPalette(s.palette, colours);
+    format.transparentIndex = s.palette.transparentIndex;
+    GifFrame frame{0, 0, im.w, im.h, mapToPalette(flat, format.palette, format.transparentIndex)};
+    return encodeGif(format, {frame});
 }
 
 QByteArray encodeEmblem(double unit, Rgb matte)
 {
-    const PaletteSpec palette{64, 32, {255, 255, 255}};
+    const PaletteFormat palette{64, 32, {255, 255, 255}};
     std::vector<Flat> flats;
     for (int i = 0; i < kFlagFrames; ++i)
         flats.push_back(flatten(drawFlagFrame(unit, i, kFlagFrames), matte, kEdgeThreshold));
     std::vector<const Flat*> all;
     for (const Flat& f : flats)
         all.push_back(&f);
-    GifSpec spec;
-    spec.screenW = int(110 * unit);
-    spec.screenH = int(75 * unit);
-    spec.palette = layoutPalette(palette, quantize(all, palette.size - 1));
-    spec.transparentIndex = palette.transparentIndex;
-    spec.delayCs = 15;
-    spec.disposal = 2;  // restore to background
-    spec.loopCount = 9999;
+    GifFormat format;
+    format.screenW = int(110 * unit);
+    format.screenH = int(75 * unit);
+    format.palette = layoutPalette(palette, quantize(all, palette.size - 1));
+    format.transparentIndex = palette.transparentIndex;
+    format.delayCs = 15;
+    format.disposal = 2;  // restore to background
+    format.loopCount = 9999;
     std::vector<GifFrame> frames;
     for (const Flat& f : flats)
-        frames.push_back({int(5 * unit), 0, f.w, f.h, mapToPalette(f, spec.palette, palette.transparentIndex)});
-    return encodeGif(spec, frames);
+        frames.push_back({int(5 * unit), 0, f.w, f.h, mapToPalette(f, format.palette, palette.transparentIndex)});
+    return encodeGif(format, frames);
 }
 
 IconImage iconImage(int size)

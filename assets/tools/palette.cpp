@@ -155,18 +155,18 @@ std::vector<Rgb8> quantize(const std::vector<const Flat*>& frames, int maxColour
     return out;
 }
 
-std::vector<Rgb8> layoutPalette(const PaletteSpec& spec, const std::vector<Rgb8>& colours)
+std::vector<Rgb8> layoutPalette(const PaletteFormat& format, const std::vector<Rgb8>& colours)
 {
-    std::vector<Rgb8> table(size_t(spec.size), Rgb8{0, 0, 0});
-    table[size_t(spec.transparentIndex)] = spec.transparentColour;
+    std::vector<Rgb8> table(size_t(format.size), Rgb8{0, 0, 0});
+    table[size_t(format.transparentIndex)] = format.transparentColour;
     size_t next = 0;
-    for (int i = 0; i < spec.size && next < colours.size(); ++i) {
-        if (i == spec.transparentIndex)
+    for (int i = 0; i < format.size && next < colours.size(); ++i) {
+        if (i == format.transparentIndex)
             continue;
         Rgb8 c = colours[next++];
         // Keep the transparent colour unique in the table: some viewers
         // key transparency on the colour, not the index.
-        if (c == spec.transparentColour)
+        if (c == format.transparentColour)
             c.r = c.r > 0 ? uint8_t(c.r - 1) : uint8_t(1);
         table[size_t(i)] = c;
     }

@@ -8,7 +8,7 @@
 namespace pics {
 
 // What a picture's colour table must look like.
-struct PaletteSpec {
+struct PaletteFormat {
     int size;              // entries in the table (a power of two)
     int transparentIndex;  // entry reserved for "not drawn"
     Rgb8 transparentColour;
@@ -31,7 +31,7 @@ std::vector<Rgb8> quantize(const std::vector<const Flat*>& frames, int maxColour
 
 // The full table: the transparent entry at its index, the quantized colours
 // in the other entries, black in the unused ones.
-std::vector<Rgb8> layoutPalette(const PaletteSpec& spec, const std::vector<Rgb8>& colours);
+std::vector<Rgb8> layoutPalette(const PaletteFormat& format, const std::vector<Rgb8>& colours);
 
 // Index of each pixel in the laid-out table (transparent ones get the
 // transparent index). The nearest colour is searched among entries other

@@ -46,12 +46,12 @@ RgbaImage drawMinuteMark(double unit)
             return;
         const Vec3 n{dx, dy, std::sqrt(1 - d2)};
         const double diffuse = std::max(0.0, dot(n, light));
-        const double spec = dpow(std::max(0.0, dot(n, half)), 38);
+        const double specular = dpow(std::max(0.0, dot(n, half)), 38);
         // Reflected light from below-right lifts the rim out of the core shadow.
         const double rim = std::max(0.0, dot(n, bounce)) * (1 - n.z) * 0.9;
         const Rgb iron = rgb255(104, 105, 112);
         Rgb c = scale(iron, 0.22 + 1.05 * diffuse + 0.5 * rim);
-        c = add(c, scale(rgb255(255, 255, 255), 0.75 * spec));
+        c = add(c, scale(rgb255(255, 255, 255), 0.75 * specular));
         c = add(c, scale(rgb255(120, 130, 150), 0.12 * rim));
         put(out, c, 1);
     });
@@ -150,7 +150,7 @@ RgbaImage drawLifebuoy(int size, bool flat)
             const double nz = std::sqrt(1 - u * u);
             const Vec3 nn{u * ux, u * uy, nz};
             const double diffuse = std::max(0.0, dot(nn, light));
-            const double spec = dpow(std::max(0.0, dot(nn, half)), 24);
+            const double specular = dpow(std::max(0.0, dot(nn, half)), 24);
             // Eight equal bands, red and white in turn.
             const int band = int(std::floor((theta + kPi) / (kPi / 4) + 0.5)) & 7;
             const bool red = band % 2;
@@ -171,7 +171,7 @@ RgbaImage drawLifebuoy(int size, bool flat)
             }
             const Rgb base = red ? rgb255(222, 32, 30) : rgb255(246, 246, 242);
             c = scale(base, 0.35 + 0.8 * diffuse);
-            c = add(c, scale(rgb255(255, 255, 255), 0.45 * spec));
+            c = add(c, scale(rgb255(255, 255, 255), 0.45 * specular));
             if (seized)
                 c = mix(c, rgb255(200, 190, 160), 0.85);
             put(out, c, 1);
