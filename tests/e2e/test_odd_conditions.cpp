@@ -22,21 +22,13 @@
 
 using testing_support::FormHarness;
 using testing_support::XSession;
+using testing_support::fakeTimeLibrary;
 using testing_support::waitUntil;
 
 namespace {
 
 const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
 const QString kCap = QStringLiteral(SHIPCLOCK_SOURCE_DIR "/assets/pictures/centercap.gif");
-
-QString fakeTimeLibrary()
-{
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
-        if (QFileInfo::exists(QString::fromLatin1(path)))
-            return QString::fromLatin1(path);
-    return {};
-}
 
 bool near(QRgb a, QRgb b, int tolerance)
 {

@@ -16,18 +16,11 @@
 #include <vector>
 
 #include "bells/pulse_server.h"
+#include "support/xsession.h"
 
 namespace packaging_test {
 
-inline QString fakeTimeLibrary()
-{
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-                             "/usr/lib/faketime/libfaketime.so.1"})
-        if (QFileInfo::exists(QString::fromLatin1(path)))
-            return QString::fromLatin1(path);
-    return {};
-}
+using testing_support::fakeTimeLibrary;
 
 // A relative libfaketime offset to the millisecond ("-16803624.607"). Whole
 // seconds would not do: cutting off the fraction sets the fake clock up to

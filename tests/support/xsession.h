@@ -31,6 +31,18 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10
     return true;
 }
 
+// The libfaketime library, loaded into a program to set its clock, or an
+// empty string when it is not installed.
+inline QString fakeTimeLibrary()
+{
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                             "/usr/lib/faketime/libfaketime.so.1"})
+        if (QFile::exists(QString::fromLatin1(path)))
+            return QString::fromLatin1(path);
+    return {};
+}
+
 struct CommandResult {
     int exitCode = -1;
     QString out;
@@ -148,15 +160,6 @@ public:
         return launch(program, args, extra);
     }
 
-    static QString fakeTimeLibrary()
-    {
-        for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                                 "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-                                 "/usr/lib/faketime/libfaketime.so.1"})
-            if (QFile::exists(QString::fromLatin1(path)))
-                return QString::fromLatin1(path);
-        return {};
-    }
 
     // The id of a visible window with this exact title, or 0.
     qulonglong findWindow(const QString& title, int timeoutMs = 30000) const
