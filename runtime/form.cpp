@@ -253,9 +253,8 @@ void Form::End()
 {
     if (ended_)
         return;
+    // Timers of an ended form neither tick nor wake the program again.
     ended_ = true;
-    for (Timer* t : timers_)
-        t->stop();
     view_->hide();
     if (services_.end)
         services_.end();

@@ -21,6 +21,7 @@ namespace rt {
 
 class Form;
 class Timer;
+class TimerGroup;
 
 // The window. It paints the persistent surface under the scene and turns
 // clicks on bare window area and character keys into the form's events.
@@ -122,7 +123,9 @@ public:
     double devicePixelRatio() const { return services_.screen.devicePixelRatio; }
     double nextFrontZ() { return ++frontZ_; }
     double nextBackZ() { return --backZ_; }
-    void registerTimer(Timer* timer) { timers_.push_back(timer); }
+    // The one system timer the form's timers share (runtime/timer.cpp).
+    std::shared_ptr<TimerGroup>& timerGroup() { return timerGroup_; }
+    const std::shared_ptr<TimerGroup>& timerGroup() const { return timerGroup_; }
     // Names of the scene's controls from front to back, hidden ones included.
     std::vector<QString> stackingOrder() const;
     // The visible control under a window pixel, or nullptr for bare window.
@@ -138,7 +141,7 @@ private:
     QGraphicsScene scene_;
     FormView* view_;  // owned: deleted in ~Form
     QWindow* hostWindow_ = nullptr;  // owned; stands for the host's window
-    std::vector<Timer*> timers_;
+    std::shared_ptr<TimerGroup> timerGroup_;
     int windowState_ = 2;
     float width_ = 6000, height_ = 2700;
     float left_ = 0, top_ = 0;

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -66,27 +65,21 @@ public:
         });
     }
 
+    // The form owns its group; the first timer made on a form creates it.
     static TimerGroup& of(Form& form)
     {
-        std::unique_ptr<TimerGroup>& g = groups()[&form];
+        std::shared_ptr<TimerGroup>& g = form.timerGroup();
         if (!g)
-            g = std::make_unique<TimerGroup>(form);
+            g = std::make_shared<TimerGroup>(form);
         return *g;
     }
-    static TimerGroup* find(const Form& form)
-    {
-        auto it = groups().find(&form);
-        return it == groups().end() ? nullptr : it->second.get();
-    }
+    static TimerGroup* find(const Form& form) { return form.timerGroup().get(); }
 
     void add(Timer* t) { members_.push_back(t); }
     void remove(Timer* t)
     {
         members_.erase(std::remove(members_.begin(), members_.end(), t), members_.end());
-        if (members_.empty())
-            groups().erase(&form_);  // deletes this
-        else
-            schedule();
+        schedule();
     }
 
     bool isMember(const Timer* t) const { return std::find(members_.begin(), members_.end(), t) != members_.end(); }
@@ -133,12 +126,6 @@ public:
     }
 
 private:
-    static std::map<const Form*, std::unique_ptr<TimerGroup>>& groups()
-    {
-        static std::map<const Form*, std::unique_ptr<TimerGroup>> all;
-        return all;
-    }
-
     Form& form_;
     QTimer qtimer_;
     std::vector<Timer*> members_;
@@ -167,7 +154,6 @@ Timer::Timer(Form& form, QString name, int intervalMs, bool enabled, std::functi
       enabled_(enabled)
 {
     group_->add(this);
-    form.registerTimer(this);
     arm();
 }
 
