@@ -33,7 +33,7 @@ FormView::FormView(Form& form, QGraphicsScene* scene) : QGraphicsView(scene), fo
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    // Only what moved is repainted, from the persistent surface.
+    // Only what moved is repainted, over the pictures painted on the form.
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
     setRenderHint(QPainter::TextAntialiasing, true);
@@ -41,31 +41,86 @@ FormView::FormView(Form& form, QGraphicsScene* scene) : QGraphicsView(scene), fo
     setBackgroundBrush(Qt::white);
 }
 
-void FormView::setSurface(QImage surface)
+namespace {
+// Qt's raster engine steps through a stretched picture in fixed point,
+// 1/65536 of a picture pixel for each window pixel, from where each painted
+// run starts; a step it cannot hold exactly drifts along the run, and an
+// area repainted alone would come out a shade off the pixels around it.
+// Stretching from a hair more or less of the picture (under 1/65536 of a
+// pixel for each window pixel) makes the step exact.
+double exactSpan(double pictureSpan, double windowSpan)
 {
-    surface_ = std::move(surface);
-    resetCachedContent();
-    viewport()->update();
+    return windowSpan <= 0 ? pictureSpan : std::round(pictureSpan / windowSpan * 65536.0) / 65536.0 * windowSpan;
+}
+}  // namespace
+
+void FormView::paintPicture(QImage image, const QRectF& target)
+{
+    // A picture over the whole window hides everything painted before it.
+    if (target.contains(QRectF(rect())))
+        pictures_.clear();
+    const double ratio = form_.devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
+    const QSizeF device = target.size() * ratio;
+    const QSize whole = device.toSize();
+    QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
+    // Where the stretched picture has no more pixels than the picture, it is
+    // kept stretched: repaints then copy instead of stretching again (and a
+    // reduction by more than half is not stepped exactly, whatever the step).
+    if (!whole.isEmpty() && QSizeF(whole) == device &&
+        qint64(whole.width()) * whole.height() <= qint64(image.width()) * image.height()) {
+        QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        stretched.fill(Qt::transparent);
+        {
+            QPainter p(&stretched);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(QRectF(QPointF(0, 0), device), image, source);
+        }
+        stretched.setDevicePixelRatio(ratio);
+        image = std::move(stretched);
+        source = image.rect();
+    }
+    pictures_.push_back({std::move(image), target, source});
+    viewport()->update(target.toAlignedRect());
 }
 
 void FormView::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    // Before anything is painted on the surface the window shows its white
-    // back colour; afterwards only the exposed part of the surface is copied.
-    const double dpr = surface_.isNull() ? 1.0 : surface_.devicePixelRatio();
-    const QRectF covered(QPointF(0, 0), QSizeF(surface_.size()) / dpr);
-    if (surface_.isNull() || !covered.contains(rect))
-        painter->fillRect(rect, Qt::white);
-    if (surface_.isNull())
-        return;
-    // In bands of few lines: Qt's raster engine hands a larger copy to its
-    // thread pool, which wakes helper threads every second for a copy that
-    // takes the GUI thread microseconds.
-    for (double y = rect.top(); y < rect.bottom(); y += kBackgroundBandLines) {
-        const QRectF band(rect.left(), y, rect.width(), std::min<double>(kBackgroundBandLines, rect.bottom() - y));
-        const QRectF source(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr);
-        painter->drawImage(band, surface_, source);
+    painter->save();
+    paintBackground(*painter, rect);
+    painter->restore();
+}
+
+void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
+{
+    // The window's white back colour shows wherever no picture was painted.
+    const bool covered = std::any_of(pictures_.begin(), pictures_.end(),
+                                     [&](const PaintedPicture& p) { return p.target.contains(rect); });
+    if (!covered)
+        painter.fillRect(rect, Qt::white);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PaintedPicture& picture : pictures_) {
+        const QRectF area = rect & picture.target;
+        // In bands of few lines: Qt's raster engine hands a larger fill to
+        // its thread pool, which would wake helper threads every second for
+        // work that takes the GUI thread microseconds. Each band is clipped
+        // out of the whole stretch, so every pixel comes out as it would
+        // from one stretch of the whole picture.
+        for (double y = area.top(); y < area.bottom(); y += kBackgroundBandLines) {
+            painter.setClipRect(QRectF(area.left(), y, area.width(),
+                                       std::min<double>(kBackgroundBandLines, area.bottom() - y)));
+            painter.drawImage(picture.target, picture.image, picture.source);
+        }
     }
+}
+
+QImage FormView::renderBackground() const
+{
+    const double dpr = form_.devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
+    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    paintBackground(painter, QRectF(QPointF(0, 0), QSizeF(size())));
+    return image;
 }
 
 void FormView::mousePressEvent(QMouseEvent* event)
@@ -204,22 +259,7 @@ void Form::PaintPicture(const Picture& picture, double x, double y, double width
     if (picture.isNull())
         throw Error("invalid picture");
     const double tpp = twipsPerPixel();
-    const double dpr = devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
-    const QSize windowPx(int(std::lround(width_ / tpp)), int(std::lround(height_ / tpp)));
-    QImage surface = view_->surface();
-    if (surface.size() != windowPx * dpr) {
-        surface = QImage(windowPx * dpr, QImage::Format_RGB32);
-        surface.setDevicePixelRatio(dpr);
-        surface.fill(Qt::white);
-    }
-    {
-        // Decoded for this stretch only: the photograph is not kept twice.
-        const QImage image = picture.decode(dpr);
-        QPainter p(&surface);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(QRectF(x / tpp, y / tpp, width / tpp, height / tpp), image);
-    }
-    view_->setSurface(std::move(surface));
+    view_->paintPicture(picture.decode(devicePixelRatio()), QRectF(x / tpp, y / tpp, width / tpp, height / tpp));
 }
 
 void Form::SetTopMost()

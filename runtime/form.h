@@ -23,14 +23,19 @@ class Form;
 class Timer;
 class TimerGroup;
 
-// The window. It paints the persistent surface under the scene and turns
-// clicks on bare window area and character keys into the form's events.
+// The window. It paints the pictures put on the form under the scene and
+// turns clicks on bare window area and character keys into the form's events.
 class FormView final : public QGraphicsView {
 public:
     FormView(Form& form, QGraphicsScene* scene);
 
-    void setSurface(QImage surface);
-    const QImage& surface() const { return surface_; }
+    // Puts a picture on the form's background, stretched to target (window
+    // pixels). What is painted stays: each repaint draws it again from the
+    // picture for the exposed area only, so no window-sized copy is kept.
+    void paintPicture(QImage image, const QRectF& target);
+    bool hasPictures() const { return !pictures_.empty(); }
+    // The background alone, as a repaint draws it: for checks.
+    QImage renderBackground() const;
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -45,8 +50,15 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    struct PaintedPicture {
+        QImage image;
+        QRectF target;
+        QRectF source;
+    };
+    void paintBackground(QPainter& painter, const QRectF& rect) const;
+
     Form& form_;
-    QImage surface_;
+    std::vector<PaintedPicture> pictures_;
     bool pressOnBare_ = false;
 };
 

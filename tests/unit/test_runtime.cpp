@@ -1,5 +1,5 @@
 // The runtime's own rules: numeric conversions, resume-next, control arrays,
-// picture sizes in twips, auto-sized captions and the persistent surface.
+// picture sizes in twips, auto-sized captions and the painted background.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -106,14 +106,14 @@ TEST(Labels, FontsAreTheNearestDebianFacesAndRenderCyrillic)
     EXPECT_DOUBLE_EQ(f.Label2.font().pointSizeF(), 20.25);
 }
 
-TEST(Surface, TransparentPixelsShowThePhotographNotTheWindowsWhite)
+TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
 {
     FormHarness h;
     Form1& f = *h.form;
     f.Form_Load();
     f.run();
     const QImage shown = f.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage& surface = f.view().surface();
+    const QImage surface = f.view().renderBackground().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(surface.size(), QSize(1024, 768));
 
     // Every fully transparent pixel of the cap shows the photograph beneath.
@@ -135,6 +135,44 @@ TEST(Surface, TransparentPixelsShowThePhotographNotTheWindowsWhite)
             ASSERT_EQ(shown.pixel(at), surface.pixel(at)) << x << "," << y;
         }
     EXPECT_GT(transparent, 0) << "the cap has no transparent pixel";
+}
+
+// The photograph is stretched again for every repaint of a small area; the
+// pixels must be those of one stretch of the whole window, or every moved
+// bead would leave a faint patch behind.
+TEST(Background, RepaintedPiecesMatchTheWholeStretchExactly)
+{
+    struct Size { int w, h; } sizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}, {1280, 1024}, {2560, 1440}, {3840, 2160}, {641, 479}};
+    for (const Size& size : sizes) {
+        FormHarness h(size.w, size.h);
+        Form1& f = *h.form;
+        f.Form_Load();
+        f.run();
+        const QImage whole = f.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect pieces[] = {
+            {0, 0, 1, 1}, {size.w - 1, size.h - 1, 1, 1}, {17, 5, 40, 40}, {size.w / 2 + 3, 301, 25, 97},
+            {size.w - 77, 13, 77, 1}, {1, size.h / 3, size.w - 2, 9}, {size.w / 3, 0, 1, size.h}};
+        for (const QRect& piece : pieces) {
+            const QImage part = f.view().grab(piece).toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(part, whole.copy(piece)) << size.w << "x" << size.h << " piece " << piece.x() << ","
+                                               << piece.y() << " " << piece.width() << "x" << piece.height();
+        }
+    }
+}
+
+TEST(Background, AreaNoPictureCoversShowsTheWindowsWhite)
+{
+    FormHarness h;
+    Form1& f = *h.form;
+    f.Width = 1024 * 15;
+    f.Height = 768 * 15;
+    f.PaintPicture(f.PctFon.Picture, 0, 0, 7500, 7500);  // only the top left 500 x 500 pixels
+    const QImage shown = f.view().renderBackground().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(1024, 768));
+    EXPECT_EQ(shown.pixel(700, 600), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(500, 10), qRgb(255, 255, 255));
+    EXPECT_NE(shown.pixel(250, 250), qRgb(255, 255, 255));
+    EXPECT_NE(shown.pixel(499, 499), qRgb(255, 255, 255));
 }
 
 TEST(Form, PctFonIsNeverShownAndTheDesignElementsExistAtLoad)
