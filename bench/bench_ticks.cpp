@@ -22,26 +22,18 @@ namespace {
 
 using testing_support::FormHarness;
 
-// Counts the paints of the window's viewport.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
+// Counts the window's repaints.
+struct PaintCounter {
+    const rt::FormView* view = nullptr;
+    int paints() const { return view ? view->paintCount() : 0; }
 };
 
 // Runs the event loop until the window has painted once more, or until the
 // loop has nothing left to do.
 void paintPending(PaintCounter& counter)
 {
-    const int before = counter.paints;
-    for (int i = 0; i < 20 && counter.paints == before; ++i) {
+    const int before = counter.paints();
+    for (int i = 0; i < 20 && counter.paints() == before; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -56,7 +48,7 @@ QDateTime quietSecond()
 struct Shown {
     Shown(int w, int h) : harness(w, h, quietSecond())
     {
-        harness.form->view().viewport()->installEventFilter(&counter);
+        counter.view = &harness.form->view();
         harness.form->run();
         paintPending(counter);
         // Timers are driven by hand here, never by the event loop.
@@ -80,14 +72,14 @@ void BM_RotateWithRepaint(benchmark::State& state)
     int w, h;
     setSize(state, w, h);
     Shown s(w, h);
-    const int paintsBefore = s.counter.paints;
+    const int paintsBefore = s.counter.paints();
     for (auto _ : state) {
         s.harness.clock.advanceMs(1000);
         s.harness.form->Timer_Timer();
         paintPending(s.counter);
     }
     state.counters["paints_per_tick"] =
-        benchmark::Counter(double(s.counter.paints - paintsBefore) / double(state.iterations()));
+        benchmark::Counter(double(s.counter.paints() - paintsBefore) / double(state.iterations()));
 }
 
 void BM_Timer2_Timer(benchmark::State& state)
@@ -136,7 +128,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     setSize(state, w, h);
     for (auto _ : state) {
         auto s = std::make_unique<Shown>(w, h);
-        benchmark::DoNotOptimize(s->counter.paints);
+        benchmark::DoNotOptimize(s->counter.paints());
         state.PauseTiming();
         s.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

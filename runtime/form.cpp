@@ -22,23 +22,112 @@ namespace {
 // a band of 8 lines stays under that however many pieces the exposed
 // region cuts each line into (up to 12).
 constexpr int kBackgroundBandLines = 8;
+// A piece of the window larger than this many pixels is painted and sent to
+// the X server in bands of kSendBandLines: Qt copies each piece it sends
+// into a buffer of the piece's size (up to 16 MB, kept for good, for a
+// window of 3840 x 2160) when the X server's shared memory is not used.
+constexpr qint64 kLargePiecePixels = 256 * 1024;
+constexpr int kSendBandLines = 64;
 }  // namespace
 
-FormView::FormView(Form& form, QGraphicsScene* scene) : QGraphicsView(scene), form_(form)
+FormView::FormView(Form& form, QGraphicsScene* scene) : form_(form), scene_(scene), store_(this)
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTransformationAnchor(QGraphicsView::NoAnchor);
-    setResizeAnchor(QGraphicsView::NoAnchor);
+    setSurfaceType(QSurface::RasterSurface);
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
     // Only what moved is repainted, over the pictures painted on the form.
-    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
-    setRenderHint(QPainter::TextAntialiasing, true);
-    setFocusPolicy(Qt::StrongFocus);
-    setBackgroundBrush(Qt::white);
+    QObject::connect(scene, &QGraphicsScene::changed, this, [this](const QList<QRectF>& rects) {
+        QRegion changed;
+        for (const QRectF& r : rects)
+            changed += r.toAlignedRect();
+        repaint(changed);
+    });
+}
+
+void FormView::exposeEvent(QExposeEvent*)
+{
+    if (!isExposed())
+        return;
+    if (!painted_) {
+        repaint(QRect(QPoint(0, 0), size()));
+        return;
+    }
+    // The X server keeps a copy of everything sent: it shows it again
+    // without a byte of it crossing the connection.
+    store_.flush(QRect(QPoint(0, 0), size()));
+}
+
+void FormView::resizeEvent(QResizeEvent*)
+{
+    painted_ = false;
+    if (isExposed())
+        repaint(QRect(QPoint(0, 0), size()));
+}
+
+void FormView::repaint(const QRegion& changed)
+{
+    const QRegion region = changed & QRect(QPoint(0, 0), size());
+    if (!isExposed() || region.isEmpty())
+        return;
+    if (!painted_) {
+        store_.resize(size());
+        painted_ = true;
+        repaint(QRect(QPoint(0, 0), size()));
+        return;
+    }
+    const bool large = std::any_of(region.begin(), region.end(),
+                                   [](const QRect& r) { return qint64(r.width()) * r.height() > kLargePiecePixels; });
+    if (!large) {
+        paintAndSend(region);
+    } else {
+        const QRect bounds = region.boundingRect();
+        for (int y = bounds.top(); y <= bounds.bottom(); y += kSendBandLines)
+            paintAndSend(region & QRect(bounds.left(), y, bounds.width(), kSendBandLines));
+    }
+    ++paints_;
+}
+
+void FormView::paintAndSend(const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    store_.beginPaint(region);
+    {
+        QPainter painter(store_.paintDevice());
+        for (const QRect& area : region)
+            paint(painter, area);
+    }
+    store_.endPaint();
+    store_.flush(region);
+}
+
+void FormView::paint(QPainter& painter, const QRect& area) const
+{
+    painter.save();
+    painter.setClipRect(area);
+    paintBackground(painter, area);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    scene_->render(&painter, QRectF(area), QRectF(area), Qt::IgnoreAspectRatio);
+    painter.restore();
+}
+
+QImage FormView::shown() const
+{
+    QPaintDevice* device = const_cast<QBackingStore&>(store_).paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    return static_cast<const QImage*>(device)->copy();
+}
+
+QImage FormView::grab(const QRect& area) const
+{
+    const QRect what = area.isNull() ? QRect(QPoint(0, 0), size()) : area;
+    const double dpr = form_.devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
+    QImage image(what.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.translate(-what.topLeft());
+    paint(painter, what);
+    return image;
 }
 
 namespace {
@@ -57,7 +146,7 @@ double exactSpan(double pictureSpan, double windowSpan)
 void FormView::paintPicture(QImage image, const QRectF& target)
 {
     // A picture over the whole window hides everything painted before it.
-    if (target.contains(QRectF(rect())))
+    if (target.contains(QRectF(QPointF(0, 0), QSizeF(size()))))
         pictures_.clear();
     const double ratio = form_.devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
     const QSizeF device = target.size() * ratio;
@@ -80,14 +169,7 @@ void FormView::paintPicture(QImage image, const QRectF& target)
         source = image.rect();
     }
     pictures_.push_back({std::move(image), target, source});
-    viewport()->update(target.toAlignedRect());
-}
-
-void FormView::drawBackground(QPainter* painter, const QRectF& rect)
-{
-    painter->save();
-    paintBackground(*painter, rect);
-    painter->restore();
+    repaint(target.toAlignedRect());
 }
 
 void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
@@ -97,6 +179,9 @@ void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
                                      [&](const PaintedPicture& p) { return p.target.contains(rect); });
     if (!covered)
         painter.fillRect(rect, Qt::white);
+    // The bands below replace the clip; what is drawn over the background
+    // afterwards keeps the clip it came with.
+    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PaintedPicture& picture : pictures_) {
         const QRectF area = rect & picture.target;
@@ -111,6 +196,7 @@ void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
             painter.drawImage(picture.target, picture.image, picture.source);
         }
     }
+    painter.restore();
 }
 
 QImage FormView::renderBackground() const
@@ -144,8 +230,6 @@ void FormView::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
-void FormView::mouseMoveEvent(QMouseEvent*) {}
-void FormView::wheelEvent(QWheelEvent*) {}
 
 void FormView::keyPressEvent(QKeyEvent* event)
 {
@@ -158,7 +242,6 @@ void FormView::keyPressEvent(QKeyEvent* event)
     form_.raiseKeyPress(int16_t(text.at(0).unicode()));
 }
 
-void FormView::keyReleaseEvent(QKeyEvent*) {}
 
 void FormView::closeEvent(QCloseEvent* event)
 {
@@ -192,7 +275,7 @@ Form::Form(Services services, QString caption)
       view_(new FormView(*this, &scene_))
 {
     installFontSubstitutes();
-    view_->setWindowTitle(caption);
+    view_->setTitle(caption);
     resizeWindow();
 }
 
@@ -209,11 +292,9 @@ void Form::hostIn(quintptr window)
     // The host owns its window and dismisses the clock itself: nothing here
     // may take the pointer, the keyboard or the stacking order from it.
     hostWindow_ = QWindow::fromWinId(WId(window));
-    view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
-                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
-    view_->setFocusPolicy(Qt::NoFocus);
-    view_->winId();
-    view_->windowHandle()->setParent(hostWindow_);
+    view_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                    Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    view_->setParent(hostWindow_);
 }
 
 void Form::run()
@@ -234,7 +315,7 @@ void Form::run()
     // Take the keyboard at once, so that a key press reaches the window
     // without a click first.
     view_->raise();
-    view_->activateWindow();
+    view_->requestActivate();
 }
 
 void Form::resizeWindow()
@@ -251,7 +332,7 @@ void Form::Move(double left, double top)
     left_ = Sng(left);
     top_ = Sng(top);
     const double tpp = twipsPerPixel();
-    view_->move(int(std::lround(left_ / tpp)), int(std::lround(top_ / tpp)));
+    view_->setPosition(int(std::lround(left_ / tpp)), int(std::lround(top_ / tpp)));
 }
 
 void Form::PaintPicture(const Picture& picture, double x, double y, double width, double height)
@@ -267,14 +348,14 @@ void Form::SetTopMost()
     if (hosted())
         return;
     const bool visible = view_->isVisible();
-    view_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    view_->setFlag(Qt::WindowStaysOnTopHint, true);
     if (visible)
         view_->show();
 }
 
 void Form::setIcon(const QString& resourcePath)
 {
-    view_->setWindowIcon(QIcon(resourcePath));
+    view_->setIcon(QIcon(resourcePath));
 }
 
 void Form::Unload()
@@ -374,7 +455,7 @@ std::vector<QString> Form::stackingOrder() const
 
 QGraphicsItem* Form::controlAt(const QPoint& pixel) const
 {
-    for (QGraphicsItem* item : view_->items(pixel))
+    for (QGraphicsItem* item : scene_.items(QRectF(pixel, QSizeF(1, 1)), Qt::IntersectsItemShape, Qt::DescendingOrder))
         if (item->isVisible())
             return item;
     return nullptr;

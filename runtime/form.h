@@ -1,10 +1,11 @@
 // A form: one top-level window whose controls are items of a graphics scene
-// over a persistent background surface. Subclasses hold the controls and
+// over the pictures painted on the form. Subclasses hold the controls and
 // answer the events (load, click, key press, unload) as virtual handlers.
 #pragma once
 
+#include <QBackingStore>
 #include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QWindow>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -23,9 +24,11 @@ class Form;
 class Timer;
 class TimerGroup;
 
-// The window. It paints the pictures put on the form under the scene and
-// turns clicks on bare window area and character keys into the form's events.
-class FormView final : public QGraphicsView {
+// The window. It paints the pictures put on the form and the scene's
+// controls over them into its own backing store, repaints only what changed
+// in the scene, and turns clicks on bare window area and character keys
+// into the form's events.
+class FormView final : public QWindow {
 public:
     FormView(Form& form, QGraphicsScene* scene);
 
@@ -34,20 +37,24 @@ public:
     // picture for the exposed area only, so no window-sized copy is kept.
     void paintPicture(QImage image, const QRectF& target);
     bool hasPictures() const { return !pictures_.empty(); }
-    // The background alone, as a repaint draws it: for checks.
+
+    // For checks: what the window shows over area (the whole window by
+    // default), drawn afresh as a repaint draws it; and the background alone.
+    QImage grab(const QRect& area = QRect()) const;
     QImage renderBackground() const;
+    // What the window holds now, as repainted piece by piece.
+    QImage shown() const;
+    // Repaints made so far (each sent to the screen at once).
+    int paintCount() const { return paints_; }
 
 protected:
-    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     struct PaintedPicture {
@@ -55,10 +62,17 @@ private:
         QRectF target;
         QRectF source;
     };
+    void repaint(const QRegion& region);
+    void paintAndSend(const QRegion& region);
+    void paint(QPainter& painter, const QRect& area) const;
     void paintBackground(QPainter& painter, const QRectF& rect) const;
 
     Form& form_;
+    QGraphicsScene* scene_;
+    QBackingStore store_;
     std::vector<PaintedPicture> pictures_;
+    bool painted_ = false;  // the backing store holds the whole window
+    int paints_ = 0;
     bool pressOnBare_ = false;
 };
 

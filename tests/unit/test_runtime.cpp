@@ -75,6 +75,17 @@ TEST(Pictures, ImagesTakeTheirPicturesPixelSizeTimesTwipsPerPixel)
     }
 }
 
+TEST(Pictures, DecodedAheadIsTheSameDecodeTakenOnceAtItsRatio)
+{
+    const rt::Picture photo(QStringLiteral(":/pictures/background.jpg"));
+    const QImage plain = photo.decode(1.0);
+    photo.decodeAhead(1.0);
+    EXPECT_EQ(photo.decode(2.0).size(), plain.size() * 2);  // another ratio decodes afresh
+    EXPECT_EQ(photo.decode(1.0), plain);                     // the decode made ahead
+    EXPECT_EQ(photo.decode(1.0), plain);                     // and afterwards a fresh one
+    rt::Picture().decodeAhead(1.0);                          // no picture: nothing to do
+}
+
 TEST(Labels, SizeFollowsTheCaptionAndCrLfMakesTwoLines)
 {
     FormHarness h;
@@ -112,7 +123,7 @@ TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
     Form1& f = *h.form;
     f.Form_Load();
     f.run();
-    const QImage shown = f.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = f.view().grab().convertToFormat(QImage::Format_RGB32);
     const QImage surface = f.view().renderBackground().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(surface.size(), QSize(1024, 768));
 
@@ -127,7 +138,7 @@ TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
             const QPoint at = origin + QPoint(x, y);
             // Only where the cap alone lies over the surface.
             int visibleItems = 0;
-            for (QGraphicsItem* item : f.view().items(at))
+            for (QGraphicsItem* item : f.scene().items(QRectF(at, QSizeF(1, 1))))
                 visibleItems += item->isVisible() ? 1 : 0;
             if (visibleItems != 1 || f.controlAt(at) != f.ImgCenter.item())
                 continue;
@@ -148,15 +159,26 @@ TEST(Background, RepaintedPiecesMatchTheWholeStretchExactly)
         Form1& f = *h.form;
         f.Form_Load();
         f.run();
-        const QImage whole = f.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect pieces[] = {
-            {0, 0, 1, 1}, {size.w - 1, size.h - 1, 1, 1}, {17, 5, 40, 40}, {size.w / 2 + 3, 301, 25, 97},
-            {size.w - 77, 13, 77, 1}, {1, size.h / 3, size.w - 2, 9}, {size.w / 3, 0, 1, size.h}};
-        for (const QRect& piece : pieces) {
-            const QImage part = f.view().grab(piece).toImage().convertToFormat(QImage::Format_RGB32);
-            ASSERT_EQ(part, whole.copy(piece)) << size.w << "x" << size.h << " piece " << piece.x() << ","
-                                               << piece.y() << " " << piece.width() << "x" << piece.height();
+        QCoreApplication::processEvents();
+        const int paintsBefore = f.view().paintCount();
+        // Seven seconds: the second hand moves off its first places and
+        // comes back over some of them, repainted a piece at a time.
+        for (int i = 0; i < 7; ++i) {
+            h.clock.advanceMs(1000);
+            f.Timer_Timer();
+            QCoreApplication::processEvents();
         }
+        ASSERT_GT(f.view().paintCount(), paintsBefore);
+        const QImage shown = f.view().shown().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = f.view().grab().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        int differ = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y) && differ++ < 3)
+                    ADD_FAILURE() << size.w << "x" << size.h << " at " << x << "," << y << ": " << std::hex
+                                  << shown.pixel(x, y) << " shown, " << whole.pixel(x, y) << " painted whole";
+        EXPECT_EQ(differ, 0) << size.w << "x" << size.h;
     }
 }
 
