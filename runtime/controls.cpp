@@ -68,6 +68,14 @@ void Visual::place()
     item_->setPos(std::round(left_ / tpp), std::round(top_ / tpp));
 }
 
+// ---- PictureBox ----
+
+PictureBox::PictureBox(Form& form, QString name, rt::Picture picture)
+    : Control(form, std::move(name)), Picture(std::move(picture))
+{
+    Picture.decodeAhead(form.devicePixelRatio());
+}
+
 // ---- Image ----
 
 Image::Image(Form& form, QString name, Picture picture, float left, float top, double z)

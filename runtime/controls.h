@@ -110,10 +110,12 @@ private:
     QFont font_;
 };
 
-// Holds a picture and is never shown.
+// Holds a picture and is never shown: the form paints from it. Its decode
+// starts at once on a thread of its own and overlaps the rest of the form's
+// making and loading.
 class PictureBox : public Control {
 public:
-    PictureBox(Form& form, QString name, Picture picture) : Control(form, std::move(name)), Picture(std::move(picture)) {}
+    PictureBox(Form& form, QString name, Picture picture);
     rt::Picture Picture;
 };
 

@@ -12,6 +12,8 @@ struct Picture::State {
     QSize size;  // first frame, 1x
     QPixmap pixmap;
     double pixmapRatio = 0;
+    std::future<QImage> ahead;
+    double aheadRatio = 0;
 };
 
 namespace {
@@ -109,15 +111,33 @@ QSize Picture::pixelSize() const
     return state_ ? state_->size : QSize();
 }
 
+namespace {
+QImage decodeAt(const QString& resourcePath, double ratio)
+{
+    const QString path = variantPath(resourcePath, ratio);
+    QImage image = decodeFile(path);
+    if (path != resourcePath)
+        image.setDevicePixelRatio(2.0);
+    return image;
+}
+}  // namespace
+
 QImage Picture::decode(double ratio) const
 {
     if (!state_)
         return {};
-    const QString path = variantPath(state_->path, ratio);
-    QImage image = decodeFile(path);
-    if (path != state_->path)
-        image.setDevicePixelRatio(2.0);
-    return image;
+    const double wanted = ratio >= 2.0 ? 2.0 : 1.0;
+    if (state_->ahead.valid() && state_->aheadRatio == wanted)
+        return state_->ahead.get();  // leaves the future empty: taken once
+    return decodeAt(state_->path, wanted);
+}
+
+void Picture::decodeAhead(double ratio) const
+{
+    if (!state_ || state_->ahead.valid())
+        return;
+    state_->aheadRatio = ratio >= 2.0 ? 2.0 : 1.0;
+    state_->ahead = std::async(std::launch::async, decodeAt, state_->path, state_->aheadRatio);
 }
 
 QPixmap Picture::pixmap(double ratio) const

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 namespace rt {
@@ -27,6 +28,10 @@ public:
     // A fresh decode of what the window shows, at the given device pixel
     // ratio (a 2x variant "name@2x.ext" is used where one exists).
     QImage decode(double devicePixelRatio = 1.0) const;
+    // Starts that decode on a thread of its own, to overlap whatever the
+    // program does meanwhile; the next decode() at that ratio takes its
+    // result.
+    void decodeAhead(double devicePixelRatio = 1.0) const;
 
     // The shared decoded pixmap, made at the first call.
     QPixmap pixmap(double devicePixelRatio = 1.0) const;
