@@ -3,7 +3,8 @@
 # its own Xvfb screen of the same size, measured over the same minute.
 # Prints CPU seconds per minute (all threads), wake-ups per second (voluntary context
 # switches of all threads), peak RSS and launch time, each with its ratio to
-# xclock's.
+# xclock's. Beside them, bench/qt_floor (a Qt program whose only work is an
+# empty one-second timer) shows what Qt's event loop alone costs.
 #
 #   bench/compare.sh [build-dir] [seconds] [WxH ...]
 #   default: build-bench 60 1920x1080 3840x2160
@@ -22,9 +23,10 @@ sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
 program="$build/shipclock"
 probe="$build/bench/launch_probe"
+floor="$build/bench/qt_floor"
 launches=3
-for f in "$program" "$probe"; do
-  [[ -x "$f" ]] || { echo "missing $f: cmake --build $build --target shipclock launch_probe" >&2; exit 2; }
+for f in "$program" "$probe" "$floor"; do
+  [[ -x "$f" ]] || { echo "missing $f: cmake --build $build --target shipclock launch_probe qt_floor" >&2; exit 2; }
 done
 command -v xclock >/dev/null || { echo "xclock is missing: apt-get install x11-apps" >&2; exit 2; }
 
@@ -107,24 +109,29 @@ for size in "${sizes[@]}"; do
   launch "$dc" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$program"
   cpid=$PID; claunch=$LAUNCH_MS
 
+  DISPLAY="$dx" "$floor" & fpid=$!
+  pids+=("$fpid")
+
   sleep 3  # past start-up
-  x0=$(cpu_ns "$xpid"); c0=$(cpu_ns "$cpid")
+  x0=$(cpu_ns "$xpid"); c0=$(cpu_ns "$cpid"); f0=$(cpu_ns "$fpid")
   switches "$xpid" >"$work/x0"; switches "$cpid" >"$work/c0"
   sleep "$seconds"
-  x1=$(cpu_ns "$xpid"); c1=$(cpu_ns "$cpid")
+  x1=$(cpu_ns "$xpid"); c1=$(cpu_ns "$cpid"); f1=$(cpu_ns "$fpid")
   switches "$xpid" >"$work/x1"; switches "$cpid" >"$work/c1"
   xrss=$(hwm_kb "$xpid"); crss=$(hwm_kb "$cpid")
 
   xcpu=$(awk -v d=$((x1 - x0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
   ccpu=$(awk -v d=$((c1 - c0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
+  fcpu=$(awk -v d=$((f1 - f0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
   xwps=$(awk -v d="$(switches_between "$work/x0" "$work/x1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
   cwps=$(awk -v d="$(switches_between "$work/c0" "$work/c1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
   xmb=$(awk -v k="$xrss" 'BEGIN {printf "%.1f", k / 1024}')
   cmb=$(awk -v k="$crss" 'BEGIN {printf "%.1f", k / 1024}')
 
   printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "CPU s per minute" "$ccpu" "$xcpu" "$(ratio "$ccpu" "$xcpu")" "<= 0.5"
+  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "CPU s per minute, Qt floor" "$fcpu" "$xcpu" "$(ratio "$fcpu" "$xcpu")" "(qt_floor: empty 1 s timer)"
   printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "wake-ups per second" "$cwps" "$xwps" "$(ratio "$cwps" "$xwps")" "<= 1.2/s"
   printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "peak RSS MB" "$cmb" "$xmb" "$(ratio "$cmb" "$xmb")" "<= 80 MB at 4K"
   printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "launch ms (frame vs map)" "$claunch" "$xlaunch" "$(ratio "$claunch" "$xlaunch")" "<= 3"
-  kill "$xpid" "$cpid" 2>/dev/null || true
+  kill "$xpid" "$cpid" "$fpid" 2>/dev/null || true
 done
