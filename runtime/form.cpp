@@ -18,10 +18,10 @@ namespace rt {
 // ---- FormView ----
 
 namespace {
-// The raster engine splits a copy of 96 or more spans across its threads;
-// a band of 8 lines stays under that however many pieces the exposed
-// region cuts each line into (up to 12).
-constexpr int kBackgroundBandLines = 8;
+// The raster engine splits a fill of 96 or more spans across its threads;
+// the background is drawn a rectangle at a time, one span a line, in bands
+// that stay under that.
+constexpr int kBackgroundBandLines = 64;
 // A piece of the window larger than this many pixels is painted and sent to
 // the X server in bands of kSendBandLines: Qt copies each piece it sends
 // into a buffer of the piece's size (up to 16 MB, kept for good, for a
@@ -93,20 +93,23 @@ void FormView::paintAndSend(const QRegion& region)
     store_.beginPaint(region);
     {
         QPainter painter(store_.paintDevice());
-        for (const QRect& area : region)
-            paint(painter, area);
+        paint(painter, region);
     }
     store_.endPaint();
     store_.flush(region);
 }
 
-void FormView::paint(QPainter& painter, const QRect& area) const
+void FormView::paint(QPainter& painter, const QRegion& region) const
 {
     painter.save();
-    painter.setClipRect(area);
-    paintBackground(painter, area);
+    for (const QRect& area : region)
+        paintBackground(painter, area);
+    // The controls in one pass over the whole region: the scene finds and
+    // prepares each control once, however many pieces the region has.
+    painter.setClipRegion(region);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    scene_->render(&painter, QRectF(area), QRectF(area), Qt::IgnoreAspectRatio);
+    const QRectF bounds = region.boundingRect();
+    scene_->render(&painter, bounds, bounds, Qt::IgnoreAspectRatio);
     painter.restore();
 }
 
@@ -126,7 +129,7 @@ QImage FormView::grab(const QRect& area) const
     image.setDevicePixelRatio(dpr);
     QPainter painter(&image);
     painter.translate(-what.topLeft());
-    paint(painter, what);
+    paint(painter, QRegion(what));
     return image;
 }
 

@@ -64,7 +64,7 @@ private:
     };
     void repaint(const QRegion& region);
     void paintAndSend(const QRegion& region);
-    void paint(QPainter& painter, const QRect& area) const;
+    void paint(QPainter& painter, const QRegion& region) const;
     void paintBackground(QPainter& painter, const QRectF& rect) const;
 
     Form& form_;
