@@ -99,8 +99,20 @@ launch() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
 printf '%-10s %-30s %12s %12s %8s   %s\n' size figure shipclock xclock ratio target
+# The clock strikes its bells at every hour and half hour, and a ringing
+# bell is not what an idle clock costs: each size's run (three launches of
+# each program, then the measured seconds) keeps clear of those points.
+clear_of_bells() {
+  local needed=$((seconds + 30)) into=$(( $(date +%s) % 1800 ))
+  if (( 1800 - into < needed )); then
+    echo "waiting $((1800 - into + 5)) s for the bells of the half hour to pass" >&2
+    sleep $((1800 - into + 5))
+  fi
+}
+
 for size in "${sizes[@]}"; do
   w=${size%x*}; h=${size#*x}
+  clear_of_bells
   start_x "$size"; dx=$DISPLAY_OF
   start_x "$size"; dc=$DISPLAY_OF
 
