@@ -124,8 +124,8 @@ TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
     f.Form_Load();
     f.run();
     const QImage shown = f.view().grab().convertToFormat(QImage::Format_RGB32);
-    const QImage surface = f.view().renderBackground().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(surface.size(), QSize(1024, 768));
+    const QImage background = f.view().renderBackground().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(background.size(), QSize(1024, 768));
 
     // Every fully transparent pixel of the cap shows the photograph beneath.
     const QImage cap = f.ImgCenter.picture().decode().convertToFormat(QImage::Format_ARGB32);
@@ -136,14 +136,14 @@ TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
             if (qAlpha(cap.pixel(x, y)) != 0)
                 continue;
             const QPoint at = origin + QPoint(x, y);
-            // Only where the cap alone lies over the surface.
+            // Only where the cap alone lies over the background.
             int visibleItems = 0;
             for (QGraphicsItem* item : f.scene().items(QRectF(at, QSizeF(1, 1))))
                 visibleItems += item->isVisible() ? 1 : 0;
             if (visibleItems != 1 || f.controlAt(at) != f.ImgCenter.item())
                 continue;
             ++transparent;
-            ASSERT_EQ(shown.pixel(at), surface.pixel(at)) << x << "," << y;
+            ASSERT_EQ(shown.pixel(at), background.pixel(at)) << x << "," << y;
         }
     EXPECT_GT(transparent, 0) << "the cap has no transparent pixel";
 }
