@@ -36,7 +36,6 @@ public:
     // pixels). What is painted stays: each repaint draws it again from the
     // picture for the exposed area only, so no window-sized copy is kept.
     void paintPicture(QImage image, const QRectF& target);
-    bool hasPictures() const { return !pictures_.empty(); }
 
     // For checks: what the window shows over area (the whole window by
     // default), drawn afresh as a repaint draws it; and the background alone.
