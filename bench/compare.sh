@@ -10,9 +10,9 @@
 #   default: build-bench 60 1920x1080 3840x2160
 #
 # Launch time: xclock's is launch to map of its window; ours is launch to the
-# first complete frame on the screen (the painted photograph; the window is
-# painted in one piece, so the dial is on screen in the same frame). Each is
-# the median of three launches.
+# first complete frame on the screen (the painted photograph near the bottom
+# edge; the window is painted and sent from the top down, so that pixel comes
+# last). Each is the median of three launches.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-bench}"

@@ -18,9 +18,10 @@ namespace rt {
 // ---- FormView ----
 
 namespace {
-// The raster engine splits a fill of 96 or more spans across its threads;
-// the background is drawn a rectangle at a time, one span a line, in bands
-// that stay under that.
+// The raster engine splits a fill of 96 or more spans across its thread
+// pool, which would wake helper threads every second for work that takes
+// the GUI thread microseconds; the background is drawn a rectangle at a
+// time, one span a line, in bands that stay under that.
 constexpr int kBackgroundBandLines = 64;
 // A piece of the window larger than this many pixels is painted and sent to
 // the X server in bands of kSendBandLines: Qt copies each piece it sends
@@ -124,7 +125,7 @@ QImage FormView::shown() const
 QImage FormView::grab(const QRect& area) const
 {
     const QRect what = area.isNull() ? QRect(QPoint(0, 0), size()) : area;
-    const double dpr = form_.devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
+    const double dpr = pictureRatio(form_.devicePixelRatio());
     QImage image(what.size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     QPainter painter(&image);
@@ -151,7 +152,7 @@ void FormView::paintPicture(QImage image, const QRectF& target)
     // A picture over the whole window hides everything painted before it.
     if (target.contains(QRectF(QPointF(0, 0), QSizeF(size()))))
         pictures_.clear();
-    const double ratio = form_.devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
+    const double ratio = pictureRatio(form_.devicePixelRatio());
     const QSizeF device = target.size() * ratio;
     const QSize whole = device.toSize();
     QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
@@ -188,11 +189,9 @@ void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PaintedPicture& picture : pictures_) {
         const QRectF area = rect & picture.target;
-        // In bands of few lines: Qt's raster engine hands a larger fill to
-        // its thread pool, which would wake helper threads every second for
-        // work that takes the GUI thread microseconds. Each band is clipped
-        // out of the whole stretch, so every pixel comes out as it would
-        // from one stretch of the whole picture.
+        // In bands (kBackgroundBandLines), each clipped out of the whole
+        // stretch, so every pixel comes out as from one stretch of the
+        // whole picture.
         for (double y = area.top(); y < area.bottom(); y += kBackgroundBandLines) {
             painter.setClipRect(QRectF(area.left(), y, area.width(),
                                        std::min<double>(kBackgroundBandLines, area.bottom() - y)));
@@ -204,7 +203,7 @@ void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
 
 QImage FormView::renderBackground() const
 {
-    const double dpr = form_.devicePixelRatio() >= 2.0 ? 2.0 : 1.0;
+    const double dpr = pictureRatio(form_.devicePixelRatio());
     QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     QPainter painter(&image);
@@ -233,7 +232,6 @@ void FormView::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
-
 void FormView::keyPressEvent(QKeyEvent* event)
 {
     // Only a key that produces a character raises the key press: not Shift,
@@ -244,7 +242,6 @@ void FormView::keyPressEvent(QKeyEvent* event)
         return;
     form_.raiseKeyPress(int16_t(text.at(0).unicode()));
 }
-
 
 void FormView::closeEvent(QCloseEvent* event)
 {

@@ -126,7 +126,7 @@ QImage Picture::decode(double ratio) const
 {
     if (!state_)
         return {};
-    const double wanted = ratio >= 2.0 ? 2.0 : 1.0;
+    const double wanted = pictureRatio(ratio);
     if (state_->ahead.valid() && state_->aheadRatio == wanted)
         return state_->ahead.get();  // leaves the future empty: taken once
     return decodeAt(state_->path, wanted);
@@ -136,7 +136,7 @@ void Picture::decodeAhead(double ratio) const
 {
     if (!state_ || state_->ahead.valid())
         return;
-    state_->aheadRatio = ratio >= 2.0 ? 2.0 : 1.0;
+    state_->aheadRatio = pictureRatio(ratio);
     state_->ahead = std::async(std::launch::async, decodeAt, state_->path, state_->aheadRatio);
 }
 
@@ -144,7 +144,7 @@ QPixmap Picture::pixmap(double ratio) const
 {
     if (!state_)
         return {};
-    const double wanted = ratio >= 2.0 ? 2.0 : 1.0;
+    const double wanted = pictureRatio(ratio);
     if (state_->pixmap.isNull() || state_->pixmapRatio != wanted) {
         state_->pixmap = QPixmap::fromImage(decode(wanted));
         state_->pixmapRatio = wanted;

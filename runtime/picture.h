@@ -41,6 +41,13 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// The ratio pictures are drawn at on a screen of the given device pixel
+// ratio: 2 where the twice-sized variants are used, 1 otherwise.
+inline double pictureRatio(double devicePixelRatio)
+{
+    return devicePixelRatio >= 2.0 ? 2.0 : 1.0;
+}
+
 // The rectangle of a GIF's first image within its logical screen, or an
 // empty rectangle when the data is not a GIF.
 QRect gifFirstFrameRect(const QByteArray& data);
