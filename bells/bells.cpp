@@ -51,11 +51,12 @@ void Form1::Timer1_Timer()
 {
     rt::ResumeNext step;
     QDateTime now;
-    step([&] { now = Now(); BellTime = DayFraction(now.time()); });     // 1
+    step([&] { now = Now(); BellTime = DayFraction(now.time()); });
     int point = -1;
-    step([&] { point = BellGuard.Due(now); });                            // 2
+    step([&] { point = BellGuard.Due(now); });
+    // Off the points nothing plays, and BellPath keeps the last bell's path.
     if (point < 0)
-        return;                                                            // 4
-    step([&] { BellPath = App.Path + BellFile(point); });                 // 3.1
-    step([&] { services().sound.play(BellPath); });                       // 3.2
+        return;
+    step([&] { BellPath = App.Path + BellFile(point); });
+    step([&] { services().sound.play(BellPath); });
 }

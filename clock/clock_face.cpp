@@ -53,24 +53,24 @@ double Form1::Rad(const float& Grad)
 // cap. Nothing is trapped: the first failure ends the ring where it stands.
 void Form1::MakeCircle()
 {
-    Counter = 0;                                                                            // 1
-    while (Counter <= kLastMinuteMark) {                                                    // 2
+    Counter = 0;
+    while (Counter <= kLastMinuteMark) {
         const int16_t k = rt::CInt(Counter);
-        ImgS.Load(k);                                                                       // 2.1
-        ImgS(k).Left = Radius * std::cos(Rad(Counter) * kMinuteMarkStep) + CenterX - ImgS(k).Width / 2;  // 2.2
-        ImgS(k).Top = Radius * std::sin(Rad(Counter) * kMinuteMarkStep) + CenterY - ImgS(k).Width / 2;   // 2.3
-        ImgS(k).Visible = true;                                                             // 2.4
-        Counter = rt::Sng(Counter + 1.0);                                                   // 2.5
+        ImgS.Load(k);
+        ImgS(k).Left = Radius * std::cos(Rad(Counter) * kMinuteMarkStep) + CenterX - ImgS(k).Width / 2;
+        ImgS(k).Top = Radius * std::sin(Rad(Counter) * kMinuteMarkStep) + CenterY - ImgS(k).Width / 2;
+        ImgS(k).Visible = true;
+        Counter = rt::Sng(Counter + 1.0);
     }
-    Counter = 0;                                                                            // 3
-    while (Counter <= kLastHourMark) {                                                      // 4
+    Counter = 0;
+    while (Counter <= kLastHourMark) {
         const int16_t k = rt::CInt(Counter);
-        ImgB.Load(k);                                                                       // 4.1
-        ImgB(k).Left = Radius * std::cos(Rad(Counter) * kHourMarkStep) + CenterX - ImgB(k).Width / 2;    // 4.2
-        ImgB(k).Top = Radius * std::sin(Rad(Counter) * kHourMarkStep) + CenterY - ImgB(k).Width / 2;     // 4.3
-        ImgB(k).Visible = true;                                                             // 4.4
-        ImgB(k).ZOrder(0);                                                                  // 4.5
-        Counter = rt::Sng(Counter + 1.0);                                                   // 4.6
+        ImgB.Load(k);
+        ImgB(k).Left = Radius * std::cos(Rad(Counter) * kHourMarkStep) + CenterX - ImgB(k).Width / 2;
+        ImgB(k).Top = Radius * std::sin(Rad(Counter) * kHourMarkStep) + CenterY - ImgB(k).Width / 2;
+        ImgB(k).Visible = true;
+        ImgB(k).ZOrder(0);
+        Counter = rt::Sng(Counter + 1.0);
     }
 }
 
@@ -82,12 +82,12 @@ void Form1::MakeCircle()
 void Form1::Rotate()
 {
     const QDateTime now = Now();
-    const float s = rt::Sng(Second(now) - 15);                                                   // 1
-    const float m = float(Minute(now)) + float(Second(now)) / 60.0f - 15.0f;                     // 2
-    const float h = float(Hour(now)) + float(Minute(now)) / 60.0f - 3.0f;                        // 3
-    PlaceHand(*this, ImgSH, HourBeadCount, h, kHourHandStep);                                    // 4
-    PlaceHand(*this, ImgSM, MinuteBeadCount, m, kMinuteHandStep);                                // 5
-    PlaceHand(*this, ImgSS, SecondBeadCount, s, kSecondHandStep);                                // 6
+    const float s = rt::Sng(Second(now) - 15);
+    const float m = float(Minute(now)) + float(Second(now)) / 60.0f - 15.0f;
+    const float h = float(Hour(now)) + float(Minute(now)) / 60.0f - 3.0f;
+    PlaceHand(*this, ImgSH, HourBeadCount, h, kHourHandStep);
+    PlaceHand(*this, ImgSM, MinuteBeadCount, m, kMinuteHandStep);
+    PlaceHand(*this, ImgSS, SecondBeadCount, s, kSecondHandStep);
 }
 
 // A hand that cannot be placed (a bead start-up failed to create, say) must
@@ -96,5 +96,5 @@ void Form1::Rotate()
 void Form1::Timer_Timer()
 {
     rt::ResumeNext step;
-    step([&] { Rotate(); });                                                                     // 1
+    step([&] { Rotate(); });
 }

@@ -3,6 +3,12 @@
 // from front to back. The handlers are defined next to their subsystem:
 // start-up and dismissal in form/, the dial and hands in clock/, the
 // holiday caption in calendar/, the bells in bells/.
+//
+// Names: the controls, handlers, procedures and form-level variables keep
+// the names and spelling of the clock's first layout (`ImgSH`, `Timer1_Timer`,
+// `Rad`), so that the code reads against it line for line; everything new
+// follows the house style of the code around it (`DateCaption`, `BellGuard`,
+// `kLastHourMark`, lowerCamel functions in runtime/).
 #pragma once
 
 #include <QDate>
@@ -36,22 +42,23 @@ public:
     // The date caption: the date, " , " and the weekday's full name.
     QString DateCaption(const QDate& date, int weekday) const;
 
-    // Controls, front to back.
-    rt::Timer Timer2;
-    rt::Timer Timer1;
-    rt::PictureBox PctFon;
-    rt::Timer Timer;
-    rt::Image Image1;
-    rt::Label Label4;
-    rt::Label Label3;
-    rt::Label Label2;
-    rt::Label Label1;
-    rt::ImageArray ImgSM;
-    rt::ImageArray ImgSS;
-    rt::ImageArray ImgSH;
-    rt::Image ImgCenter;
-    rt::ImageArray ImgB;
-    rt::ImageArray ImgS;
+    // Controls, front to back. Their names keep the spelling of the layout
+    // the clock was first drawn in; each line says what the control is.
+    rt::Timer Timer2;         // once a second: the holiday caption, and the date on a new day
+    rt::Timer Timer1;         // once a second: the ship's bells
+    rt::PictureBox PctFon;    // the seascape photograph, never shown: painted on the form
+    rt::Timer Timer;          // once a second: the hands
+    rt::Image Image1;         // the flag emblem above the centre, with the credit as its tip
+    rt::Label Label4;         // today's holiday, red or blue
+    rt::Label Label3;         // the date and weekday, top left
+    rt::Label Label2;         // the title inside the dial, below the centre
+    rt::Label Label1;         // the author's credit, bottom right
+    rt::ImageArray ImgSM;     // the minute hand's beads, small boats
+    rt::ImageArray ImgSS;     // the second hand's beads, dark bars
+    rt::ImageArray ImgSH;     // the hour hand's beads, boats
+    rt::Image ImgCenter;      // the centre cap, a sailing ship
+    rt::ImageArray ImgB;      // the twelve hour marks, ships; element 100 is the template
+    rt::ImageArray ImgS;      // the sixty minute marks, grey balls; element 100 is the template
 
     // Form-level variables. The dial centre and radius are 32-bit so that
     // screens wider than 4369 pixels still get a centred dial.

@@ -6,42 +6,51 @@
 void Form1::Form_Load()
 {
     rt::ResumeNext step;
-    step([&] { WindowState = 0; });                                         // 1
-    step([&] { Label2.Left = Screen.Width / 2 - Label2.Width / 2; });       // 2
-    step([&] { Label2.Top = Screen.Height - Screen.Height / 2 + 1800; });   // 3
-    step([&] { Label1.Left = Screen.Width - Label1.Width; });               // 4
-    step([&] { Label1.Top = Screen.Height - Label1.Height - 100; });        // 5
-    step([&] { Label3.Left = 10; });                                        // 6
-    step([&] { Label3.Top = 10; });                                         // 7
-    step([&] { Label4.Left = 10; });                                        // 8
-    step([&] { Label4.Top = 250; });                                        // 9
-    step([&] { Image1.Left = Screen.Width / 2 - Image1.Width / 2; });       // 10
-    step([&] { Image1.Top = Screen.Height / 4; });                          // 11
-    step([&] { Width = Screen.Width; });                                    // 12
-    step([&] { Height = Screen.Height; });                                  // 13
-    step([&] { Move(0, 0); });                                              // 14
-    step([&] { SetTopMost(); });                                            // 15
-    step([&] { PaintPicture(PctFon.Picture, 0, 0, Width, Height); });       // 16
-    step([&] { CenterX = rt::CLng(ScaleWidth / 2); });                      // 17
-    step([&] { CenterY = rt::CLng(ScaleHeight / 2); });                     // 18
-    step([&] { ImgCenter.Left = CenterX - ImgCenter.Width / 2; });          // 19
-    step([&] { ImgCenter.Top = CenterY - ImgCenter.Height / 2; });          // 20
-    step([&] { ImgB(100).Visible = false; });                               // 21
-    step([&] { ImgS(100).Visible = false; });                               // 22
-    step([&] { Radius = rt::CLng(CenterY - ImgB(100).Width); });            // 23
-    step([&] { HourBeadCount = rt::Sng(rt::Int(2.0 / 3.0 * Radius / ImgSH(0).Width) + 1); });               // 24
-    step([&] { MinuteBeadCount = rt::Sng(rt::Int((Radius - ImgB(100).Width * 1.5) / ImgSM(0).Width) + 3); }); // 25
-    step([&] { SecondBeadCount = rt::Sng(rt::Int(3.0 / 4.0 * Radius / ImgSS(0).Width) + 2); });             // 26
-    LoadBeads(step, ImgSH, HourBeadCount);                                  // 27
-    LoadBeads(step, ImgSM, MinuteBeadCount);                                // 28
-    LoadBeads(step, ImgSS, SecondBeadCount);                                // 29
-    step([&] { ImgCenter.ZOrder(0); });                                     // 30
-    step([&] { MakeCircle(); });                                            // 31
-    step([&] { Rotate(); });                                                // 32
+    // The layout makes the window maximized; start-up makes it a normal
+    // window and sizes it to the whole screen itself.
+    step([&] { WindowState = 0; });
+    step([&] { Label2.Left = Screen.Width / 2 - Label2.Width / 2; });
+    step([&] { Label2.Top = Screen.Height - Screen.Height / 2 + 1800; });
+    step([&] { Label1.Left = Screen.Width - Label1.Width; });
+    step([&] { Label1.Top = Screen.Height - Label1.Height - 100; });
+    step([&] { Label3.Left = 10; });
+    step([&] { Label3.Top = 10; });
+    step([&] { Label4.Left = 10; });
+    step([&] { Label4.Top = 250; });
+    step([&] { Image1.Left = Screen.Width / 2 - Image1.Width / 2; });
+    step([&] { Image1.Top = Screen.Height / 4; });
+    // The window covers the whole screen, above all others.
+    step([&] { Width = Screen.Width; });
+    step([&] { Height = Screen.Height; });
+    step([&] { Move(0, 0); });
+    step([&] { SetTopMost(); });
+    step([&] { PaintPicture(PctFon.Picture, 0, 0, Width, Height); });
+    // The dial is centred on the window and reaches to its top and bottom
+    // edges, less one hour mark.
+    step([&] { CenterX = rt::CLng(ScaleWidth / 2); });
+    step([&] { CenterY = rt::CLng(ScaleHeight / 2); });
+    step([&] { ImgCenter.Left = CenterX - ImgCenter.Width / 2; });
+    step([&] { ImgCenter.Top = CenterY - ImgCenter.Height / 2; });
+    // The mark templates only lend their picture and size to the ring.
+    step([&] { ImgB(100).Visible = false; });
+    step([&] { ImgS(100).Visible = false; });
+    step([&] { Radius = rt::CLng(CenterY - ImgB(100).Width); });
+    // Each hand as long as its share of the radius, in whole beads.
+    step([&] { HourBeadCount = rt::Sng(rt::Int(2.0 / 3.0 * Radius / ImgSH(0).Width) + 1); });
+    step([&] { MinuteBeadCount = rt::Sng(rt::Int((Radius - ImgB(100).Width * 1.5) / ImgSM(0).Width) + 3); });
+    step([&] { SecondBeadCount = rt::Sng(rt::Int(3.0 / 4.0 * Radius / ImgSS(0).Width) + 2); });
+    LoadBeads(step, ImgSH, HourBeadCount);
+    LoadBeads(step, ImgSM, MinuteBeadCount);
+    LoadBeads(step, ImgSS, SecondBeadCount);
+    // The cap in front of the beads just made; the hour marks made next go
+    // in front of it.
+    step([&] { ImgCenter.ZOrder(0); });
+    step([&] { MakeCircle(); });
+    step([&] { Rotate(); });
     int weekday = 0;
-    step([&] { weekday = Weekday(Date(), 0); });                            // 33
-    step([&] { Today = Date(); });                                          // 34
-    step([&] { Label3.Caption = DateCaption(Today, weekday); });            // 35
+    step([&] { weekday = Weekday(Date(), 0); });
+    step([&] { Today = Date(); });
+    step([&] { Label3.Caption = DateCaption(Today, weekday); });
 }
 
 // weekday counts from the locale's first day of the week, as the name does.

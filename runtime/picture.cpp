@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <chrono>
+
 namespace rt {
 
 struct Picture::State {
@@ -138,6 +140,12 @@ void Picture::decodeAhead(double ratio) const
         return;
     state_->aheadRatio = pictureRatio(ratio);
     state_->ahead = std::async(std::launch::async, decodeAt, state_->path, state_->aheadRatio);
+}
+
+bool Picture::decodedAhead() const
+{
+    return state_ && state_->ahead.valid()
+        && state_->ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 QPixmap Picture::pixmap(double ratio) const

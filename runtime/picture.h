@@ -32,6 +32,9 @@ public:
     // program does meanwhile; the next decode() at that ratio takes its
     // result.
     void decodeAhead(double devicePixelRatio = 1.0) const;
+    // Whether a decode started ahead has finished and waits to be taken; for
+    // checks.
+    bool decodedAhead() const;
 
     // The shared decoded pixmap, made at the first call.
     QPixmap pixmap(double devicePixelRatio = 1.0) const;

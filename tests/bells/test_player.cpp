@@ -13,6 +13,7 @@
 #include "bells/pulse_server.h"
 #include "bells/wav.h"
 #include "runtime/sound.h"
+#include "support/param_name.h"
 
 using namespace bells_test;
 
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     writeFile(p, b);
                 }},
         BadFile{"Directory", [](const QString& p) { QDir().mkpath(p); }}),
-    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    testing_support::ParamName());
 
 // The player in a program of its own, with a heartbeat every 100 ms: the
 // heartbeat must keep its pace whatever state the sound server is in.
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(States, PlayerKeepsTheLoopTicking,
                          ::testing::Values(ServerState{"Running", ServerState::Running},
                                            ServerState{"NoServer", ServerState::None},
                                            ServerState{"StalledServer", ServerState::Stalled}),
-                         [](const ::testing::TestParamInfo<ServerState>& info) { return std::string(info.param.name); });
+                         testing_support::ParamName());
 
 int main(int argc, char** argv)
 {

@@ -16,20 +16,9 @@
 #include <memory>
 #include <stdexcept>
 
-namespace testing_support {
+#include "support/wait.h"
 
-// Polls a condition until it holds or the time runs out.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int stepMs = 50)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(stepMs);
-    }
-    return true;
-}
+namespace testing_support {
 
 // The libfaketime library, loaded into a program to set its clock, or an
 // empty string when it is not installed.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/form_fixture.h"
+#include "support/param_name.h"
 
 using testing_support::FormHarness;
 
@@ -136,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(
         StrikeCase{"ClockSetBackOverAStruckPoint",
                    {at(12, 0, 0, 5), at(12, 0, 1, 5), at(11, 59, 59, 5), at(12, 0, 0, 5), at(12, 0, 1, 5)}, {9}},
         StrikeCase{"EveryPointOfAnHourOfSteadyTicks", everySecond(at(7, 59, 59), 3602), {8, 1, 2}}),
-    [](const ::testing::TestParamInfo<StrikeCase>& info) { return std::string(info.param.name); });
+    testing_support::ParamName());

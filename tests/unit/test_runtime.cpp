@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QGraphicsItem>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -12,8 +13,10 @@
 #include "runtime/numeric.h"
 #include "runtime/resume_next.h"
 #include "support/form_fixture.h"
+#include "support/wait.h"
 
 using testing_support::FormHarness;
+using testing_support::waitUntil;
 
 TEST(NumericRules, ConversionsRoundTiesToEvenAndFailOutOfRange)
 {
@@ -77,13 +80,27 @@ TEST(Pictures, ImagesTakeTheirPicturesPixelSizeTimesTwipsPerPixel)
 
 TEST(Pictures, DecodedAheadIsTheSameDecodeTakenOnceAtItsRatio)
 {
-    const rt::Picture photo(QStringLiteral(":/pictures/background.jpg"));
+    // A copy of the photograph that goes away once the decode made ahead has
+    // finished: only a decode that really happened ahead can still give it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/pictures/background.jpg"), file));
+    const rt::Picture photo(file);
     const QImage plain = photo.decode(1.0);
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_FALSE(photo.decodedAhead());
+
     photo.decodeAhead(1.0);
-    EXPECT_EQ(photo.decode(2.0).size(), plain.size() * 2);  // another ratio decodes afresh
-    EXPECT_EQ(photo.decode(1.0), plain);                     // the decode made ahead
-    EXPECT_EQ(photo.decode(1.0), plain);                     // and afterwards a fresh one
-    rt::Picture().decodeAhead(1.0);                          // no picture: nothing to do
+    ASSERT_TRUE(waitUntil([&] { return photo.decodedAhead(); }, 20000)) << "no decode was started ahead";
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(photo.decode(2.0).isNull());  // another ratio decodes afresh, and the file is gone
+    EXPECT_TRUE(photo.decodedAhead());        // leaving the one made ahead in place
+    EXPECT_EQ(photo.decode(1.0), plain);      // the decode made ahead
+    EXPECT_FALSE(photo.decodedAhead());       // taken once:
+    EXPECT_TRUE(photo.decode(1.0).isNull());  // afterwards a fresh decode, of a file that is gone
+    rt::Picture().decodeAhead(1.0);           // no picture: nothing to do
+    EXPECT_FALSE(rt::Picture().decodedAhead());
 }
 
 TEST(Labels, SizeFollowsTheCaptionAndCrLfMakesTwoLines)

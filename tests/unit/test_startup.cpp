@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/form_fixture.h"
 
 using testing_support::FormHarness;
+
+// Where the captions, the emblem and the cap land, for the sizes worked out
+// by hand.
+struct Placement {
+    double capLeft, capTop, label2Top, image1Top;
+};
 
 struct StartupCase {
     int width, height;
     int centerX, centerY, radius;
     float hourBeads, minuteBeads, secondBeads;
-    double capLeft, capTop, label2Top, image1Top;
+    std::optional<Placement> placement;
 };
 
 class StartupLayout : public ::testing::TestWithParam<StartupCase> {};
@@ -26,11 +34,11 @@ TEST_P(StartupLayout, ComputesDialAndCreatesBeads)
     EXPECT_EQ(f.HourBeadCount, c.hourBeads);
     EXPECT_EQ(f.MinuteBeadCount, c.minuteBeads);
     EXPECT_EQ(f.SecondBeadCount, c.secondBeads);
-    if (c.capLeft >= 0) {
-        EXPECT_DOUBLE_EQ(f.ImgCenter.Left, c.capLeft);
-        EXPECT_DOUBLE_EQ(f.ImgCenter.Top, c.capTop);
-        EXPECT_DOUBLE_EQ(f.Label2.Top, c.label2Top);
-        EXPECT_DOUBLE_EQ(f.Image1.Top, c.image1Top);
+    if (const auto& p = c.placement) {
+        EXPECT_DOUBLE_EQ(f.ImgCenter.Left, p->capLeft);
+        EXPECT_DOUBLE_EQ(f.ImgCenter.Top, p->capTop);
+        EXPECT_DOUBLE_EQ(f.Label2.Top, p->label2Top);
+        EXPECT_DOUBLE_EQ(f.Image1.Top, p->image1Top);
     }
     // Elements 1 to count - 1 exist and are visible; the next one does not.
     struct Hand { rt::ImageArray& beads; float count; } hands[] = {
@@ -50,13 +58,13 @@ TEST_P(StartupLayout, ComputesDialAndCreatesBeads)
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, StartupLayout,
-    ::testing::Values(StartupCase{1024, 768, 7680, 5760, 4710, 6, 13, 11, 7230, 5175, 7560, 2880},
-                      StartupCase{800, 600, 6000, 4500, 3450, 4, 9, 8, 5550, 3915, 6300, 2250},
-                      StartupCase{1280, 1024, 9600, 7680, 6630, 8, 19, 15, -1, 0, 0, 0},
-                      StartupCase{1920, 1080, 14400, 8100, 7050, 8, 21, 16, -1, 0, 0, 0},
+    ::testing::Values(StartupCase{1024, 768, 7680, 5760, 4710, 6, 13, 11, Placement{7230, 5175, 7560, 2880}},
+                      StartupCase{800, 600, 6000, 4500, 3450, 4, 9, 8, Placement{5550, 3915, 6300, 2250}},
+                      StartupCase{1280, 1024, 9600, 7680, 6630, 8, 19, 15, std::nullopt},
+                      StartupCase{1920, 1080, 14400, 8100, 7050, 8, 21, 16, std::nullopt},
                       // Wider than 16-bit twips: the dial is still centred.
-                      StartupCase{5120, 1440, 38400, 10800, 9750, 11, 30, 21, -1, 0, 0, 0},
-                      StartupCase{7680, 4320, 57600, 32400, 31350, 35, 102, 64, -1, 0, 0, 0}));
+                      StartupCase{5120, 1440, 38400, 10800, 9750, 11, 30, 21, std::nullopt},
+                      StartupCase{7680, 4320, 57600, 32400, 31350, 35, 102, 64, std::nullopt}));
 
 TEST(StartupRounding, HalfTwipsRoundToEven)
 {

@@ -14,6 +14,7 @@
 #include "runtime/form.h"
 #include "runtime/timer.h"
 #include "support/form_fixture.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -78,11 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Wakeups{"up to most of a second late", 0, 990, 1.0},
                       Wakeups{"early or late", -30, 30, 1.0}, Wakeups{"wall clock 1% slow", 0, 20, 0.99},
                       Wakeups{"wall clock 1% fast", -5, 20, 1.01}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return n;
-    });
+    testing_support::ParamName());
 
 TEST(TickAligner, WakesJustAfterTheNextSecondAndNeverTicksTwiceInOne)
 {
