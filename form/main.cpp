@@ -8,6 +8,8 @@
 
 #include "form/form1.h"
 #include "runtime/app.h"
+#include "runtime/display_bells.h"
+#include "runtime/host_window.h"
 #include "runtime/sound.h"
 
 namespace {

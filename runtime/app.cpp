@@ -1,9 +1,6 @@
 #include "runtime/app.h"
 
 #include <QApplication>
-#include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QSocketNotifier>
 
@@ -13,8 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -161,164 +156,6 @@ std::optional<QString> parseCommandLine(int argc, char** argv, HostRequest& requ
         }
     }
     return std::nullopt;
-}
-
-// ---- The host's window ----
-
-namespace {
-QString hex(uint32_t id)
-{
-    return QStringLiteral("0x%1").arg(id, 0, 16);
-}
-}  // namespace
-
-std::unique_ptr<HostWindow> HostWindow::open(const HostRequest& request, QString& error)
-{
-    std::unique_ptr<HostWindow> w(new HostWindow);
-    int screenNumber = 0;
-    w->connection_ = xcb_connect(nullptr, &screenNumber);
-    if (!w->connection_ || xcb_connection_has_error(w->connection_)) {
-        error = QStringLiteral("cannot open the X display");
-        return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(w->connection_));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    const uint32_t root = screens.rem ? screens.data->root : 0;
-
-    if (request.windowId) {
-        const auto id = parseWindowId(*request.windowId);
-        if (!id) {
-            error = QStringLiteral("cannot read the window id \"%1\": give it in hexadecimal with 0x, or in decimal")
-                        .arg(*request.windowId);
-            return nullptr;
-        }
-        w->id_ = *id;
-    } else if (const QByteArray env = qgetenv("XSCREENSAVER_WINDOW"); !env.trimmed().isEmpty()) {
-        const auto id = parseWindowId(QString::fromLocal8Bit(env));
-        if (!id) {
-            error = QStringLiteral("cannot read the window id \"%1\" in XSCREENSAVER_WINDOW").arg(QString::fromLocal8Bit(env));
-            return nullptr;
-        }
-        w->id_ = *id;
-    } else {
-        w->id_ = root;
-    }
-    w->isRoot_ = w->id_ == root;
-
-    // Watching the window's structure is how we learn of its destruction;
-    // asking for it is also the first proof that the window exists.
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_generic_error_t* failure =
-        xcb_request_check(w->connection_, xcb_change_window_attributes_checked(w->connection_, w->id_, XCB_CW_EVENT_MASK, &mask));
-    xcb_get_geometry_reply_t* geometry =
-        failure ? nullptr : xcb_get_geometry_reply(w->connection_, xcb_get_geometry(w->connection_, w->id_), &failure);
-    std::free(failure);
-    if (!geometry) {
-        const char* display = std::getenv("DISPLAY");
-        error = QStringLiteral("there is no window %1 (%2) on the display %3")
-                    .arg(hex(w->id_))
-                    .arg(w->id_)
-                    .arg(QString::fromLocal8Bit(display ? display : ""));
-        return nullptr;
-    }
-    w->width_ = geometry->width;
-    w->height_ = geometry->height;
-    std::free(geometry);
-
-    w->notifier_ = new QSocketNotifier(xcb_get_file_descriptor(w->connection_), QSocketNotifier::Read, w.get());
-    QObject::connect(w->notifier_, &QSocketNotifier::activated, w.get(), [p = w.get()] { p->readEvents(); });
-    // Events read while waiting for the replies above sit in xcb's queue and
-    // will not wake the notifier.
-    QMetaObject::invokeMethod(w.get(), [p = w.get()] { p->readEvents(); }, Qt::QueuedConnection);
-    return w;
-}
-
-HostWindow::~HostWindow()
-{
-    delete notifier_;
-    if (connection_)
-        xcb_disconnect(connection_);
-}
-
-void HostWindow::readEvents()
-{
-    bool gone = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
-            reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == id_)
-            gone = true;
-        std::free(event);
-    }
-    if (xcb_connection_has_error(connection_)) {
-        gone = true;
-        notifier_->setEnabled(false);
-    }
-    if (gone && !goneReported_ && gone_) {
-        goneReported_ = true;
-        gone_();
-    }
-}
-
-// ---- One set of bells per display ----
-
-namespace {
-// The display without its screen number: every monitor of ":0" shares the
-// bells, whether a host calls it ":0" or ":0.1".
-QString displayKey()
-{
-    QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
-    const int colon = display.lastIndexOf(QLatin1Char(':'));
-    const int dot = display.indexOf(QLatin1Char('.'), colon + 1);
-    if (colon >= 0 && dot > colon)
-        display.truncate(dot);
-    QString key;
-    for (QChar ch : display)
-        key += (ch.isLetterOrNumber() && ch.unicode() < 128) || ch == QLatin1Char(':') || ch == QLatin1Char('.') ||
-                       ch == QLatin1Char('-')
-                   ? ch
-                   : QLatin1Char('_');
-    return key;
-}
-
-QString bellsLockPath()
-{
-    const QString name = QStringLiteral("shipclock-bells-%1.lock").arg(displayKey());
-    const QString runtimeDir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir())
-        return QDir(runtimeDir).filePath(name);
-    return QStringLiteral("/tmp/shipclock-%1-%2").arg(::getuid()).arg(name);
-}
-}  // namespace
-
-bool takeBellsOfDisplay()
-{
-    static int lockFd = -1;  // kept open for the life of the process
-    if (lockFd >= 0)
-        return true;
-    const QByteArray path = QFile::encodeName(bellsLockPath());
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return true;  // no way to agree with the others: strike, as a lone clock would
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool taken = errno == EWOULDBLOCK;
-        ::close(fd);
-        return !taken;
-    }
-    // The kernel drops the lock with the descriptor, however the process ends.
-    lockFd = fd;
-    return true;
-}
-
-void DisplayBellsPlayer::play(const QString& path)
-{
-    if (!takeBellsOfDisplay()) {
-        silent_.play(path);
-        return;
-    }
-    if (!player_)
-        player_ = make_();
-    player_->play(path);
 }
 
 }  // namespace rt

@@ -1,0 +1,73 @@
+#include "runtime/display_bells.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace rt {
+
+namespace {
+// The display without its screen number: every monitor of ":0" shares the
+// bells, whether a host calls it ":0" or ":0.1".
+QString displayKey()
+{
+    QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    const int colon = display.lastIndexOf(QLatin1Char(':'));
+    const int dot = display.indexOf(QLatin1Char('.'), colon + 1);
+    if (colon >= 0 && dot > colon)
+        display.truncate(dot);
+    QString key;
+    for (QChar ch : display)
+        key += (ch.isLetterOrNumber() && ch.unicode() < 128) || ch == QLatin1Char(':') || ch == QLatin1Char('.') ||
+                       ch == QLatin1Char('-')
+                   ? ch
+                   : QLatin1Char('_');
+    return key;
+}
+
+QString bellsLockPath()
+{
+    const QString name = QStringLiteral("shipclock-bells-%1.lock").arg(displayKey());
+    const QString runtimeDir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir())
+        return QDir(runtimeDir).filePath(name);
+    return QStringLiteral("/tmp/shipclock-%1-%2").arg(::getuid()).arg(name);
+}
+}  // namespace
+
+bool takeBellsOfDisplay()
+{
+    static int lockFd = -1;  // kept open for the life of the process
+    if (lockFd >= 0)
+        return true;
+    const QByteArray path = QFile::encodeName(bellsLockPath());
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return true;  // no way to agree with the others: strike, as a lone clock would
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !taken;
+    }
+    // The kernel drops the lock with the descriptor, however the process ends.
+    lockFd = fd;
+    return true;
+}
+
+void DisplayBellsPlayer::play(const QString& path)
+{
+    if (!takeBellsOfDisplay()) {
+        silent_.play(path);
+        return;
+    }
+    if (!player_)
+        player_ = make_();
+    player_->play(path);
+}
+
+}  // namespace rt

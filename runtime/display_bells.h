@@ -1,0 +1,35 @@
+// One set of bells per display: the copies a host starts, one per monitor,
+// agree through a lock file that only one of them strikes.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "runtime/services.h"
+
+namespace rt {
+
+// Whether this process strikes the bells for its display. The first process
+// on a display to ask gets a lock that it holds until it exits, however it
+// exits; every later one gets false while that process lives.
+bool takeBellsOfDisplay();
+
+// The player of a copy that shares its display with others: it plays only
+// while this process holds the display's bells, and asks for them again at
+// every request, so that when the copy that rang dies, or a host restarts
+// its copies and the old one lingers, a survivor rings the next bell. The
+// real player is made only when first needed.
+class DisplayBellsPlayer final : public SoundPlayer {
+public:
+    explicit DisplayBellsPlayer(std::function<std::unique_ptr<SoundPlayer>()> make) : make_(std::move(make)) {}
+    void play(const QString& path) override;
+
+private:
+    std::function<std::unique_ptr<SoundPlayer>()> make_;
+    std::unique_ptr<SoundPlayer> player_;
+    SilentPlayer silent_;
+};
+
+}  // namespace rt
