@@ -2,6 +2,7 @@
 // four-hour watch is struck, one to eight strikes by the half hour of the
 // watch and the noon bell at 12:00, by playing its sound from the "sound"
 // folder beside the program. The request never waits for the sound.
+#include "bells/strike_guard.h"
 #include "form/form1.h"
 
 namespace {
@@ -30,17 +31,17 @@ int Bell(int pointSecond)
 {
     if (pointSecond == kNoonSecond)
         return kNoonBell;
-    const int halfHours = pointSecond % kWatchSeconds / bells::StrikeGuard::kPointSeconds;
+    const int halfHours = pointSecond % kWatchSeconds / bells::kPointSeconds;
     return halfHours == 0 ? kBellsOfWatchEnd : halfHours;
 }
 
-QString BellFile(int pointSecond)
+std::string BellFile(int pointSecond)
 {
-    return QString::fromLatin1(kBellFiles[Bell(pointSecond)]);
+    return kBellFiles[Bell(pointSecond)];
 }
 
 // The time of day as a fraction of the day.
-double DayFraction(const QTime& time)
+double DayFraction(const rt::Time& time)
 {
     return double(time.msecsSinceStartOfDay() / 1000) / kSecondsPerDay;
 }
@@ -50,10 +51,10 @@ double DayFraction(const QTime& time)
 void Form1::Timer1_Timer()
 {
     rt::ResumeNext step;
-    QDateTime now;
+    rt::DateTime now;
     step([&] { now = Now(); BellTime = DayFraction(now.time()); });
     int point = -1;
-    step([&] { point = BellGuard.Due(now); });
+    step([&] { point = bells::DuePoint(now, LastBellTick, LastBellStruck); });
     // Off the points nothing plays, and BellPath keeps the last bell's path.
     if (point < 0)
         return;

@@ -5,26 +5,20 @@
 // or while the machine slept, stays silent rather than ringing out of time.
 #pragma once
 
-#include <QDateTime>
+#include "runtime/datetime.h"
 
 namespace bells {
 
-class StrikeGuard {
-public:
-    static constexpr int kPointSeconds = 30 * 60;
-    // How late a point may still be struck when no tick fell in its second.
-    static constexpr int kLateSeconds = 3;
-    // Ticks further apart than this mean the clock was suspended or set:
-    // the points in between are let go.
-    static constexpr int kMaxGapSeconds = 5;
+inline constexpr int kPointSeconds = 30 * 60;
+// How late a point may still be struck when no tick fell in its second.
+inline constexpr int kLateSeconds = 3;
+// Ticks further apart than this mean the clock was suspended or set: the
+// points in between are let go.
+inline constexpr int kMaxGapSeconds = 5;
 
-    // The point this tick strikes, as seconds since midnight, or -1.
-    // `now` is the clock's reading in whole seconds.
-    int Due(const QDateTime& now);
-
-private:
-    QDateTime lastTick_;
-    QDateTime lastStruck_;
-};
+// The point this tick strikes, as seconds since midnight, or -1. `now` is
+// the clock's reading in whole seconds; `lastTick` and `lastStruck` are the
+// guard's memory, kept by the caller from one tick to the next.
+int DuePoint(const rt::DateTime& now, rt::DateTime& lastTick, rt::DateTime& lastStruck);
 
 }  // namespace bells

@@ -84,7 +84,7 @@ constexpr HolidayRow kHolidays[] = {
     {Sunday, 25, 7, Red, "День Военно-Морского Флота!"},
 };
 
-const HolidayRow* rowFor(const QDate& date)
+const HolidayRow* rowFor(const rt::Date& date)
 {
     for (const HolidayRow& row : kHolidays)
         if (row.covers(date.day(), date.month()))
@@ -97,9 +97,9 @@ const HolidayRow* rowFor(const QDate& date)
 void Form1::Timer2_Timer()
 {
     rt::ResumeNext step;
-    QDate date;
+    rt::Date date;
     step([&] { date = Date(); });
-    if (!date.isValid())
+    if (!date.ok())
         return;
     if (date != ShownDate)
         step([&] {
@@ -109,19 +109,19 @@ void Form1::Timer2_Timer()
 
     // The label as it is created, red and empty, unless today's row says otherwise.
     rt::Colour colour = rt::kRed;
-    QString caption;
+    std::string caption;
     if (const HolidayRow* row = rowFor(date)) {
         const bool sundayOnly = row->days == Days::SundayOfWeek;
         if (row->blue)
             colour = rt::kBlue;
         if (!sundayOnly)
-            caption = QString::fromUtf8(row->caption);
+            caption = row->caption;
         if ((sundayOnly || row->sundayFirstLine) && step.test([&] { return Weekday(date, 1) == 1; })) {
             if (sundayOnly) {
-                caption = QString::fromUtf8(row->caption);
+                caption = row->caption;
             } else {
                 colour = rt::kRed;
-                caption = QString::fromUtf8(row->sundayFirstLine) + QStringLiteral("\r\n") + caption;
+                caption = std::string(row->sundayFirstLine) + "\r\n" + caption;
             }
         }
     }

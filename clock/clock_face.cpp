@@ -81,7 +81,7 @@ void Form1::MakeCircle()
 // The quotients by 60 are single precision, like the positions themselves.
 void Form1::Rotate()
 {
-    const QDateTime now = Now();
+    const rt::DateTime now = Now();
     const float s = rt::Sng(Second(now) - 15);
     const float m = float(Minute(now)) + float(Second(now)) / 60.0f - 15.0f;
     const float h = float(Hour(now)) + float(Minute(now)) / 60.0f - 3.0f;

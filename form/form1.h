@@ -7,17 +7,15 @@
 // Names: the controls, handlers, procedures and form-level variables keep
 // the names and spelling of the clock's first layout (`ImgSH`, `Timer1_Timer`,
 // `Rad`), so that the code reads against it line for line; everything new
-// follows the house style of the code around it (`DateCaption`, `BellGuard`,
-// `kLastHourMark`, lowerCamel functions in runtime/).
+// follows the house style of the code around it (`DateCaption`,
+// `LastBellTick`, `kLastHourMark`, lowerCamel functions in runtime/).
 #pragma once
 
-#include <QDate>
-#include <QString>
-
 #include <cstdint>
+#include <string>
 
-#include "bells/strike_guard.h"
 #include "runtime/controls.h"
+#include "runtime/datetime.h"
 #include "runtime/form.h"
 #include "runtime/resume_next.h"
 #include "runtime/timer.h"
@@ -40,7 +38,7 @@ public:
     void Rotate();
     double Rad(const float& Grad);
     // The date caption: the date, " , " and the weekday's full name.
-    QString DateCaption(const QDate& date, int weekday) const;
+    std::string DateCaption(const rt::Date& date, int weekday) const;
 
     // Controls, front to back. Their names keep the spelling of the layout
     // the clock was first drawn in; each line says what the control is.
@@ -69,11 +67,14 @@ public:
     float MinuteBeadCount = 0;
     float SecondBeadCount = 0;
     float Counter = 0;
-    QDate Today;
-    QDate ShownDate;  // the day Label3 was last written for by Timer2; a new day rewrites it
+    rt::Date Today;
+    rt::Date ShownDate;  // the day Label3 was last written for by Timer2; a new day rewrites it
     double BellTime = 0;
-    QString BellPath;
-    bells::StrikeGuard BellGuard;  // strikes each half-hour point once
+    std::string BellPath;
+    // What the bells' guard remembers, so that each half-hour point strikes
+    // once (bells/strike_guard.h).
+    rt::DateTime LastBellTick;
+    rt::DateTime LastBellStruck;
 
 private:
     void LoadBeads(rt::ResumeNext& step, rt::ImageArray& beads, float count);

@@ -1,16 +1,22 @@
-// The program's entry point hands the form to the runtime, which owns the
-// run from then on. With --root or --window-id it runs as a module of a
-// screen-saver host: the same clock, drawn into the host's window.
+// The program's entry point picks the platform (Qt), hands the form to the
+// runtime, which owns the run from then on. With --root or --window-id it
+// runs as a module of a screen-saver host: the same clock, drawn into the
+// host's window. This is the one file of the clock that knows the platform.
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "form/form1.h"
-#include "runtime/app.h"
-#include "runtime/display_bells.h"
-#include "runtime/host_window.h"
-#include "runtime/sound.h"
+#include "runtime/qt/app.h"
+#include "runtime/qt/command_line.h"
+#include "runtime/qt/display.h"
+#include "runtime/qt/display_sound.h"
+#include "runtime/qt/host_window.h"
+#include "runtime/qt/platform.h"
+#include "runtime/qt/services.h"
+#include "runtime/qt/sound.h"
+#include "runtime/qt/termination.h"
 
 namespace {
 void complain(const QString& text)
@@ -51,18 +57,19 @@ int main(int argc, char** argv)
         screen.pixelHeight = host->height();
     }
 
+    rt::QtPlatform platform;
     rt::SystemClock clock;
     rt::QtLocale locale;
     // The host starts one copy per monitor; only one of them rings: the
     // first to start, or, once it has gone, the first to strike after it.
     std::unique_ptr<rt::SoundPlayer> sound;
     if (host) {
-        rt::takeBellsOfDisplay();
-        sound = std::make_unique<rt::DisplayBellsPlayer>(rt::makeSystemSoundPlayer);
+        rt::takeDisplaySound();
+        sound = std::make_unique<rt::DisplaySoundPlayer>(rt::makeSystemSoundPlayer);
     } else {
         sound = rt::makeSystemSoundPlayer();
     }
-    rt::Services services{clock, locale, *sound, screen, rt::executableFolder(),
+    rt::Services services{platform, clock, locale, *sound, screen, rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
     Form1 form(std::move(services));
     if (host) {

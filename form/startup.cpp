@@ -54,7 +54,7 @@ void Form1::Form_Load()
 }
 
 // weekday counts from the locale's first day of the week, as the name does.
-QString Form1::DateCaption(const QDate& date, int weekday) const
+std::string Form1::DateCaption(const rt::Date& date, int weekday) const
 {
     return DateText(date) + " , " + WeekdayName(weekday, false, 0);
 }

@@ -1,58 +1,42 @@
 #include "runtime/controls.h"
 
-#include <QBrush>
-#include <QFontMetrics>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsSimpleTextItem>
-
 #include <cmath>
 
 #include "runtime/form.h"
 
 namespace rt {
 
-QColor toQColor(Colour c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // ---- Visual ----
 
-Visual::Visual(Form& form, QString name)
+Visual::Visual(Form& form, std::string name)
     : Control(form, std::move(name)),
       Left([this] { return left_; }, [this](float v) { left_ = v; place(); }),
       Top([this] { return top_; }, [this](float v) { top_ = v; place(); }),
       Width([this] { return width_; }, nullptr),
       Height([this] { return height_; }, nullptr),
-      Visible([this] { return item_ && item_->isVisible(); }, [this](bool v) { item_->setVisible(v); })
+      Visible([this] { return attached_ && item_.visible; }, [this](bool v) { form_.scene().setVisible(item_, v); })
 {
+    item_.name = name_;
 }
 
 Visual::~Visual()
 {
-    if (item_) {
-        form_.scene().removeItem(item_);
-        delete item_;
-    }
+    if (attached_)
+        form_.scene().remove(item_);
 }
 
-void Visual::attach(QGraphicsItem* item, double z)
+void Visual::attach(double z)
 {
-    item_ = item;
-    item_->setData(0, name_);
-    item_->setZValue(z);
-    form_.scene().addItem(item_);
+    item_.z = z;
+    item_.pos = Point{};
+    form_.scene().add(item_);
+    attached_ = true;
     place();
-}
-
-double Visual::zValue() const
-{
-    return item_->zValue();
 }
 
 void Visual::ZOrder(int position)
 {
-    item_->setZValue(position == 0 ? form_.nextFrontZ() : form_.nextBackZ());
+    form_.scene().setZ(item_, position == 0 ? form_.nextFrontZ() : form_.nextBackZ());
 }
 
 void Visual::setSizeTwips(double w, double h)
@@ -65,12 +49,12 @@ void Visual::place()
 {
     // Twips to whole pixels: sprites stay crisp and never straddle pixels.
     const double tpp = form_.twipsPerPixel();
-    item_->setPos(std::round(left_ / tpp), std::round(top_ / tpp));
+    form_.scene().move(item_, Point{int(std::round(left_ / tpp)), int(std::round(top_ / tpp))});
 }
 
 // ---- PictureBox ----
 
-PictureBox::PictureBox(Form& form, QString name, rt::Picture picture)
+PictureBox::PictureBox(Form& form, std::string name, rt::Picture picture)
     : Control(form, std::move(name)), Picture(std::move(picture))
 {
     Picture.decodeAhead(form.devicePixelRatio());
@@ -78,66 +62,70 @@ PictureBox::PictureBox(Form& form, QString name, rt::Picture picture)
 
 // ---- Image ----
 
-Image::Image(Form& form, QString name, Picture picture, float left, float top, double z)
+Image::Image(Form& form, std::string name, Picture picture, float left, float top, double z)
     : Visual(form, std::move(name)), picture_(std::move(picture))
 {
     left_ = left;
     top_ = top;
-    auto* item = new QGraphicsPixmapItem(picture_.pixmap(form.devicePixelRatio()));
-    item->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
-    item->setTransformationMode(Qt::FastTransformation);
-    const QSize px = picture_.pixelSize();
+    item_.picture = &picture_;
+    const Size px = picture_.pixelSize();
     const double tpp = form.twipsPerPixel();
-    setSizeTwips(px.width() * tpp, px.height() * tpp);
-    attach(item, z);
-}
-
-void Image::setToolTipText(const QString& text)
-{
-    item_->setToolTip(text);
+    setSizeTwips(px.width * tpp, px.height * tpp);
+    attach(z);
 }
 
 // ---- Label ----
 
-Label::Label(Form& form, QString name, QString caption, Colour foreColour, LabelFont font, float left, float top,
-             double z)
+namespace {
+// CR LF, or a lone CR or LF, breaks a caption into lines.
+std::string linesOf(const std::string& caption)
+{
+    std::string lines;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < caption.size() && caption[i + 1] == '\n')
+                ++i;
+        } else {
+            lines += caption[i];
+        }
+    }
+    return lines;
+}
+}  // namespace
+
+Label::Label(Form& form, std::string name, std::string caption, Colour foreColour, LabelFont font, float left,
+             float top, double z)
     : Visual(form, std::move(name)),
       // Writing what a label already shows changes nothing on screen, and
       // repaints nothing: the holiday caption is written every second.
       Caption([this] { return caption_; },
-              [this](QString v) {
+              [this](std::string v) {
                   if (v != caption_)
                       setCaption(v);
               }),
-      ForeColor([this] { return colour_; }, [this](Colour c) {
-          if (c == colour_)
-              return;
-          colour_ = c;
-          text_->setBrush(toQColor(c));
-      }),
-      colour_(foreColour)
+      ForeColor([this] { return colour_; },
+                [this](Colour c) {
+                    if (c == colour_)
+                        return;
+                    colour_ = c;
+                    form_.scene().update(item_, [&] { text_->setColour(c); });
+                }),
+      text_(form.services().platform.makeTextBox(font, foreColour)),
+      colour_(foreColour),
+      font_(std::move(font))
 {
     left_ = left;
     top_ = top;
-    font_ = QFont(font.family);
-    font_.setPointSizeF(font.points);
-    font_.setBold(font.bold);
-    font_.setItalic(font.italic);
-    text_ = new QGraphicsSimpleTextItem;
-    text_->setFont(font_);
-    text_->setBrush(toQColor(colour_));
-    text_->setPen(Qt::NoPen);
-    attach(text_, z);
+    item_.text = text_.get();
+    attach(z);
     setCaption(caption);
 }
 
-void Label::setCaption(const QString& caption)
+void Label::setCaption(const std::string& caption)
 {
     caption_ = caption;
-    // CR LF (or a lone CR or LF) breaks the caption into lines.
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text_->setText(shown);
+    form_.scene().update(item_, [&] { text_->setText(linesOf(caption)); });
     autoSize();
 }
 
@@ -145,23 +133,23 @@ void Label::autoSize()
 {
     // The label is as wide as its widest line and as high as its lines, in
     // its own font; an empty caption is one line high.
-    const QFontMetrics fm(font_);
-    const QStringList lines = text_->text().split(QLatin1Char('\n'));
-    int widest = 0;
-    for (const QString& line : lines)
-        widest = std::max(widest, fm.horizontalAdvance(line));
+    const Size px = text_->measure();
     const double tpp = form_.twipsPerPixel();
-    setSizeTwips((widest + 1) * tpp, lines.size() * fm.height() * tpp);
+    setSizeTwips((px.width + 1) * tpp, px.height * tpp);
 }
 
 // ---- ImageArray ----
 
-ImageArray::ImageArray(Form& form, QString name, int16_t designIndex, Picture picture, float left, float top,
+ImageArray::ImageArray(Form& form, std::string name, int16_t designIndex, Picture picture, float left, float top,
                        double z)
     : form_(form), name_(std::move(name)), designIndex_(designIndex)
 {
-    elements_[designIndex] = std::make_unique<Image>(form, QStringLiteral("%1(%2)").arg(name_).arg(designIndex),
-                                                     std::move(picture), left, top, z);
+    elements_[designIndex] = std::make_unique<Image>(form, elementName(designIndex), std::move(picture), left, top, z);
+}
+
+std::string ImageArray::elementName(int16_t index) const
+{
+    return name_ + "(" + std::to_string(index) + ")";
 }
 
 Image& ImageArray::operator()(int16_t index)
@@ -187,8 +175,8 @@ void ImageArray::Load(int16_t index)
     const Image& design = *elements_.at(designIndex_);
     // A new element takes the design element's place in the stacking order,
     // just in front of it, and starts hidden.
-    auto element = std::make_unique<Image>(form_, QStringLiteral("%1(%2)").arg(name_).arg(index), design.picture(),
-                                           float(double(design.Left)), float(double(design.Top)), design.zValue());
+    auto element = std::make_unique<Image>(form_, elementName(index), design.picture(), float(double(design.Left)),
+                                           float(double(design.Top)), design.zValue());
     element->Visible = false;
     elements_[index] = std::move(element);
 }

@@ -1,54 +1,40 @@
 // The controls a form holds: images, labels, the hidden picture box, and
 // arrays of images addressed by a 16-bit index. Sizes and positions are in
-// twips; each visible control is one item of the form's graphics scene.
+// twips; each visible control is one item of the form's scene.
 #pragma once
-
-#include <QColor>
-#include <QFont>
-#include <QString>
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "runtime/picture.h"
+#include "runtime/platform.h"
 #include "runtime/property.h"
-
-class QGraphicsItem;
-class QGraphicsPixmapItem;
-class QGraphicsSimpleTextItem;
+#include "runtime/scene.h"
 
 namespace rt {
 
 class Form;
 
-// Colours are &H00BBGGRR: red in the low byte.
-using Colour = uint32_t;
-inline constexpr Colour kRed = 0x000000FF;
-inline constexpr Colour kBlue = 0x00FF0000;
-inline constexpr Colour kCyan = 0x00FFFF00;
-inline constexpr Colour kWhite = 0x00FFFFFF;
-QColor toQColor(Colour c);
-
 class Control {
 public:
-    Control(Form& form, QString name) : form_(form), name_(std::move(name)) {}
+    Control(Form& form, std::string name) : form_(form), name_(std::move(name)) {}
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    const QString& name() const { return name_; }
+    const std::string& name() const { return name_; }
 
 protected:
     Form& form_;
-    QString name_;
+    std::string name_;
 };
 
 // A control drawn on the form: an image or a label.
 class Visual : public Control {
 public:
-    Visual(Form& form, QString name);
+    Visual(Form& form, std::string name);
     ~Visual() override;
 
     Single Left;
@@ -60,54 +46,50 @@ public:
     // 0 brings the control in front of all others, 1 sends it behind them.
     void ZOrder(int position = 0);
 
-    QGraphicsItem* item() const { return item_; }
-    double zValue() const;
+    const SceneItem& item() const { return item_; }
+    double zValue() const { return item_.z; }
 
 protected:
-    void attach(QGraphicsItem* item, double z);
+    void attach(double z);
     void setSizeTwips(double w, double h);
     void place();
 
-    QGraphicsItem* item_ = nullptr;
+    SceneItem item_;
+    bool attached_ = false;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 
 class Image : public Visual {
 public:
-    Image(Form& form, QString name, Picture picture, float left, float top, double z);
+    Image(Form& form, std::string name, Picture picture, float left, float top, double z);
 
     const Picture& picture() const { return picture_; }
-    void setToolTipText(const QString& text);
+    void setToolTipText(const std::string& text) { toolTip_ = text; }
+    const std::string& toolTipText() const { return toolTip_; }
 
 private:
     Picture picture_;
-};
-
-struct LabelFont {
-    QString family;
-    double points = 8.25;
-    bool bold = false;
-    bool italic = false;
+    std::string toolTip_;
 };
 
 class Label : public Visual {
 public:
-    Label(Form& form, QString name, QString caption, Colour foreColour, LabelFont font, float left, float top,
-          double z);
+    Label(Form& form, std::string name, std::string caption, Colour foreColour, LabelFont font, float left,
+          float top, double z);
 
-    Property<QString> Caption;
+    Property<std::string> Caption;
     Property<Colour> ForeColor;
 
-    QFont font() const { return font_; }
+    const LabelFont& font() const { return font_; }
 
 private:
-    void setCaption(const QString& caption);
+    void setCaption(const std::string& caption);
     void autoSize();
 
-    QGraphicsSimpleTextItem* text_ = nullptr;
-    QString caption_;
+    std::unique_ptr<TextBox> text_;
+    std::string caption_;
     Colour colour_;
-    QFont font_;
+    LabelFont font_;
 };
 
 // Holds a picture and is never shown: the form paints from it. Its decode
@@ -115,7 +97,7 @@ private:
 // making and loading.
 class PictureBox : public Control {
 public:
-    PictureBox(Form& form, QString name, Picture picture);
+    PictureBox(Form& form, std::string name, Picture picture);
     rt::Picture Picture;
 };
 
@@ -123,7 +105,7 @@ public:
 // adds hidden copies of that element's picture and size.
 class ImageArray {
 public:
-    ImageArray(Form& form, QString name, int16_t designIndex, Picture picture, float left, float top, double z);
+    ImageArray(Form& form, std::string name, int16_t designIndex, Picture picture, float left, float top, double z);
 
     Image& operator()(int16_t index);
     const Image& operator()(int16_t index) const;
@@ -132,8 +114,10 @@ public:
     int count() const { return int(elements_.size()); }
 
 private:
+    std::string elementName(int16_t index) const;
+
     Form& form_;
-    QString name_;
+    std::string name_;
     int16_t designIndex_;
     std::map<int16_t, std::unique_ptr<Image>> elements_;
 };

@@ -1,256 +1,11 @@
 #include "runtime/form.h"
 
-#include <QGraphicsItem>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWindow>
-
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/app.h"
 #include "runtime/timer.h"
 
 namespace rt {
-
-// ---- FormView ----
-
-namespace {
-// The raster engine splits a fill of 96 or more spans across its thread
-// pool, which would wake helper threads every second for work that takes
-// the GUI thread microseconds; the background is drawn a rectangle at a
-// time, one span a line, in bands that stay under that.
-constexpr int kBackgroundBandLines = 64;
-// A piece of the window larger than this many pixels is painted and sent to
-// the X server in bands of kSendBandLines: Qt copies each piece it sends
-// into a buffer of the piece's size (up to 16 MB, kept for good, for a
-// window of 3840 x 2160) when the X server's shared memory is not used.
-constexpr qint64 kLargePiecePixels = 256 * 1024;
-constexpr int kSendBandLines = 64;
-}  // namespace
-
-FormView::FormView(Form& form, QGraphicsScene* scene) : form_(form), scene_(scene), store_(this)
-{
-    setSurfaceType(QSurface::RasterSurface);
-    setFlags(Qt::Window | Qt::FramelessWindowHint);
-    // Only what moved is repainted, over the pictures painted on the form.
-    QObject::connect(scene, &QGraphicsScene::changed, this, [this](const QList<QRectF>& rects) {
-        QRegion changed;
-        for (const QRectF& r : rects)
-            changed += r.toAlignedRect();
-        repaint(changed);
-    });
-}
-
-void FormView::exposeEvent(QExposeEvent*)
-{
-    if (!isExposed())
-        return;
-    if (!painted_) {
-        repaint(QRect(QPoint(0, 0), size()));
-        return;
-    }
-    // The X server keeps a copy of everything sent: it shows it again
-    // without a byte of it crossing the connection.
-    store_.flush(QRect(QPoint(0, 0), size()));
-}
-
-void FormView::resizeEvent(QResizeEvent*)
-{
-    painted_ = false;
-    if (isExposed())
-        repaint(QRect(QPoint(0, 0), size()));
-}
-
-void FormView::repaint(const QRegion& changed)
-{
-    const QRegion region = changed & QRect(QPoint(0, 0), size());
-    if (!isExposed() || region.isEmpty())
-        return;
-    if (!painted_) {
-        store_.resize(size());
-        painted_ = true;
-        repaint(QRect(QPoint(0, 0), size()));
-        return;
-    }
-    const bool large = std::any_of(region.begin(), region.end(),
-                                   [](const QRect& r) { return qint64(r.width()) * r.height() > kLargePiecePixels; });
-    if (!large) {
-        paintAndSend(region);
-    } else {
-        const QRect bounds = region.boundingRect();
-        for (int y = bounds.top(); y <= bounds.bottom(); y += kSendBandLines)
-            paintAndSend(region & QRect(bounds.left(), y, bounds.width(), kSendBandLines));
-    }
-    ++paints_;
-}
-
-void FormView::paintAndSend(const QRegion& region)
-{
-    if (region.isEmpty())
-        return;
-    store_.beginPaint(region);
-    {
-        QPainter painter(store_.paintDevice());
-        paint(painter, region);
-    }
-    store_.endPaint();
-    store_.flush(region);
-}
-
-void FormView::paint(QPainter& painter, const QRegion& region) const
-{
-    painter.save();
-    for (const QRect& area : region)
-        paintBackground(painter, area);
-    // The controls in one pass over the whole region: the scene finds and
-    // prepares each control once, however many pieces the region has.
-    painter.setClipRegion(region);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QRectF bounds = region.boundingRect();
-    scene_->render(&painter, bounds, bounds, Qt::IgnoreAspectRatio);
-    painter.restore();
-}
-
-QImage FormView::shown() const
-{
-    QPaintDevice* device = const_cast<QBackingStore&>(store_).paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    return static_cast<const QImage*>(device)->copy();
-}
-
-QImage FormView::grab(const QRect& area) const
-{
-    const QRect what = area.isNull() ? QRect(QPoint(0, 0), size()) : area;
-    const double dpr = pictureRatio(form_.devicePixelRatio());
-    QImage image(what.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    QPainter painter(&image);
-    painter.translate(-what.topLeft());
-    paint(painter, QRegion(what));
-    return image;
-}
-
-namespace {
-// Qt's raster engine steps through a stretched picture in fixed point,
-// 1/65536 of a picture pixel for each window pixel, from where each painted
-// run starts; a step it cannot hold exactly drifts along the run, and an
-// area repainted alone would come out a shade off the pixels around it.
-// Stretching from a hair more or less of the picture (under 1/65536 of a
-// pixel for each window pixel) makes the step exact.
-double exactSpan(double pictureSpan, double windowSpan)
-{
-    return windowSpan <= 0 ? pictureSpan : std::round(pictureSpan / windowSpan * 65536.0) / 65536.0 * windowSpan;
-}
-}  // namespace
-
-void FormView::paintPicture(QImage image, const QRectF& target)
-{
-    // A picture over the whole window hides everything painted before it.
-    if (target.contains(QRectF(QPointF(0, 0), QSizeF(size()))))
-        pictures_.clear();
-    const double ratio = pictureRatio(form_.devicePixelRatio());
-    const QSizeF device = target.size() * ratio;
-    const QSize whole = device.toSize();
-    QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
-    // Where the stretched picture has no more pixels than the picture, it is
-    // kept stretched: repaints then copy instead of stretching again (and a
-    // reduction by more than half is not stepped exactly, whatever the step).
-    if (!whole.isEmpty() && QSizeF(whole) == device &&
-        qint64(whole.width()) * whole.height() <= qint64(image.width()) * image.height()) {
-        QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        stretched.fill(Qt::transparent);
-        {
-            QPainter p(&stretched);
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            p.drawImage(QRectF(QPointF(0, 0), device), image, source);
-        }
-        stretched.setDevicePixelRatio(ratio);
-        image = std::move(stretched);
-        source = image.rect();
-    }
-    pictures_.push_back({std::move(image), target, source});
-    repaint(target.toAlignedRect());
-}
-
-void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
-{
-    // The window's white back colour shows wherever no picture was painted.
-    const bool covered = std::any_of(pictures_.begin(), pictures_.end(),
-                                     [&](const PaintedPicture& p) { return p.target.contains(rect); });
-    if (!covered)
-        painter.fillRect(rect, Qt::white);
-    // The bands below replace the clip; what is drawn over the background
-    // afterwards keeps the clip it came with.
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const PaintedPicture& picture : pictures_) {
-        const QRectF area = rect & picture.target;
-        // In bands (kBackgroundBandLines), each clipped out of the whole
-        // stretch, so every pixel comes out as from one stretch of the
-        // whole picture.
-        for (double y = area.top(); y < area.bottom(); y += kBackgroundBandLines) {
-            painter.setClipRect(QRectF(area.left(), y, area.width(),
-                                       std::min<double>(kBackgroundBandLines, area.bottom() - y)));
-            painter.drawImage(picture.target, picture.image, picture.source);
-        }
-    }
-    painter.restore();
-}
-
-QImage FormView::renderBackground() const
-{
-    const double dpr = pictureRatio(form_.devicePixelRatio());
-    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    QPainter painter(&image);
-    paintBackground(painter, QRectF(QPointF(0, 0), QSizeF(size())));
-    return image;
-}
-
-void FormView::mousePressEvent(QMouseEvent* event)
-{
-    pressOnBare_ = event->button() == Qt::LeftButton && !form_.controlAt(event->position().toPoint());
-}
-
-void FormView::mouseReleaseEvent(QMouseEvent* event)
-{
-    // A click on a control is that control's own event, which nothing
-    // handles; only a click on bare window area is the form's.
-    const bool bare = !form_.controlAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && pressOnBare_ && bare) {
-        pressOnBare_ = false;
-        form_.raiseClick();
-    }
-}
-
-void FormView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    mousePressEvent(event);
-}
-
-void FormView::keyPressEvent(QKeyEvent* event)
-{
-    // Only a key that produces a character raises the key press: not Shift,
-    // Ctrl or Alt alone, arrows or function keys. Delete produces no
-    // character either, and Alt with a key is a menu key, not a character.
-    const QString text = event->text();
-    if (text.isEmpty() || text.at(0).unicode() == 0x7f || (event->modifiers() & Qt::AltModifier))
-        return;
-    form_.raiseKeyPress(int16_t(text.at(0).unicode()));
-}
-
-void FormView::closeEvent(QCloseEvent* event)
-{
-    // Any other close of the window goes through the unload event too.
-    event->ignore();
-    form_.Unload();
-}
-
-// ---- Form ----
 
 namespace {
 ScreenObject screenFrom(const ScreenInfo& s)
@@ -263,7 +18,7 @@ ScreenObject screenFrom(const ScreenInfo& s)
 }
 }  // namespace
 
-Form::Form(Services services, QString caption)
+Form::Form(Services services, std::string caption)
     : WindowState([this] { return windowState_; }, [this](int s) { windowState_ = s; }),
       Width([this] { return width_; }, [this](float v) { width_ = v; resizeWindow(); }),
       Height([this] { return height_; }, [this](float v) { height_ = v; resizeWindow(); }),
@@ -272,29 +27,19 @@ Form::Form(Services services, QString caption)
       Screen(screenFrom(services.screen)),
       App{services.appPath},
       services_(std::move(services)),
-      view_(new FormView(*this, &scene_))
+      scene_([this] { window_->changesPending(); }),
+      window_(services_.platform.makeWindow(*this))
 {
-    installFontSubstitutes();
-    view_->setTitle(caption);
+    window_->setTitle(caption);
     resizeWindow();
 }
 
-Form::~Form()
-{
-    // The subclass's controls and timers are gone by now; only the view and
-    // the scene remain.
-    delete view_;
-    delete hostWindow_;
-}
+Form::~Form() = default;
 
-void Form::hostIn(quintptr window)
+void Form::hostIn(uint64_t nativeWindow)
 {
-    // The host owns its window and dismisses the clock itself: nothing here
-    // may take the pointer, the keyboard or the stacking order from it.
-    hostWindow_ = QWindow::fromWinId(WId(window));
-    view_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
-                    Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
-    view_->setParent(hostWindow_);
+    hosted_ = true;
+    window_->hostIn(nativeWindow);
 }
 
 void Form::run()
@@ -302,20 +47,13 @@ void Form::run()
     Form_Load();
     if (ended_)
         return;
-    if (hosted()) {
-        view_->show();
+    if (hosted_) {
+        window_->show(rt::WindowState::Normal);
         return;
     }
-    if (windowState_ == 2)
-        view_->showMaximized();
-    else if (windowState_ == 1)
-        view_->showMinimized();
-    else
-        view_->show();
-    // Take the keyboard at once, so that a key press reaches the window
-    // without a click first.
-    view_->raise();
-    view_->requestActivate();
+    window_->show(windowState_ == 2   ? rt::WindowState::Maximized
+                  : windowState_ == 1 ? rt::WindowState::Minimized
+                                      : rt::WindowState::Normal);
 }
 
 void Form::resizeWindow()
@@ -323,8 +61,7 @@ void Form::resizeWindow()
     const double tpp = twipsPerPixel();
     const int w = std::max(1, int(std::lround(width_ / tpp)));
     const int h = std::max(1, int(std::lround(height_ / tpp)));
-    scene_.setSceneRect(0, 0, w, h);
-    view_->resize(w, h);
+    window_->resize(Size{w, h});
 }
 
 void Form::Move(double left, double top)
@@ -332,7 +69,7 @@ void Form::Move(double left, double top)
     left_ = Sng(left);
     top_ = Sng(top);
     const double tpp = twipsPerPixel();
-    view_->setPosition(int(std::lround(left_ / tpp)), int(std::lround(top_ / tpp)));
+    window_->move(Point{int(std::lround(left_ / tpp)), int(std::lround(top_ / tpp))});
 }
 
 void Form::PaintPicture(const Picture& picture, double x, double y, double width, double height)
@@ -340,22 +77,23 @@ void Form::PaintPicture(const Picture& picture, double x, double y, double width
     if (picture.isNull())
         throw Error("invalid picture");
     const double tpp = twipsPerPixel();
-    view_->paintPicture(picture.decode(devicePixelRatio()), QRectF(x / tpp, y / tpp, width / tpp, height / tpp));
+    window_->paintPicture(picture, RectF{x / tpp, y / tpp, width / tpp, height / tpp});
 }
 
 void Form::SetTopMost()
 {
-    if (hosted())
-        return;
-    const bool visible = view_->isVisible();
-    view_->setFlag(Qt::WindowStaysOnTopHint, true);
-    if (visible)
-        view_->show();
+    if (!hosted_)
+        window_->setTopMost();
 }
 
-void Form::setIcon(const QString& resourcePath)
+Picture Form::LoadPicture(const std::string& name) const
 {
-    view_->setIcon(QIcon(resourcePath));
+    return services_.platform.loadPicture(name);
+}
+
+void Form::setIcon(const std::string& pictureName)
+{
+    window_->setIcon(pictureName);
 }
 
 void Form::Unload()
@@ -365,7 +103,7 @@ void Form::Unload()
     int16_t cancel = 0;
     Form_Unload(cancel);
     if (cancel == 0 && !ended_) {
-        view_->hide();
+        window_->hide();
         End();
     }
 }
@@ -376,89 +114,29 @@ void Form::End()
         return;
     // Timers of an ended form neither tick nor wake the program again.
     ended_ = true;
-    view_->hide();
+    window_->hide();
     if (services_.end)
         services_.end();
 }
 
 void Form::raiseClick()
 {
-    if (!ended_ && !hosted())
+    if (!ended_ && !hosted_)
         Form_Click();
 }
 
 void Form::raiseKeyPress(int16_t code)
 {
-    if (!ended_ && !hosted())
+    if (!ended_ && !hosted_)
         Form_KeyPress(code);
 }
 
-QDateTime Form::Now() const
+std::vector<std::string> Form::stackingOrder() const
 {
-    QDateTime t = services_.clock.now();
-    const QTime tm = t.time();
-    return QDateTime(t.date(), QTime(tm.hour(), tm.minute(), tm.second()));
-}
-
-QDate Form::Date() const
-{
-    return services_.clock.now().date();
-}
-
-QTime Form::Time() const
-{
-    return Now().time();
-}
-
-namespace {
-// Qt numbers days Monday 1 to Sunday 7; a first-day argument counts
-// Sunday 1 to Saturday 7, and 0 asks for the locale's first day.
-int qtFirstDay(const Locale& locale, int firstDayOfWeek)
-{
-    if (firstDayOfWeek == 0)
-        return int(locale.firstDayOfWeek());
-    if (firstDayOfWeek < 1 || firstDayOfWeek > 7)
-        throw Error("invalid first day of week");
-    return firstDayOfWeek == 1 ? 7 : firstDayOfWeek - 1;
-}
-}  // namespace
-
-int Form::Weekday(const QDate& date, int firstDayOfWeek) const
-{
-    if (!date.isValid())
-        throw Error("invalid date");
-    const int first = qtFirstDay(services_.locale, firstDayOfWeek);
-    return (date.dayOfWeek() - first + 7) % 7 + 1;
-}
-
-QString Form::WeekdayName(int weekday, bool abbreviate, int firstDayOfWeek) const
-{
-    (void)abbreviate;  // only full names are ever asked for
-    if (weekday < 1 || weekday > 7)
-        throw Error("invalid weekday");
-    const int first = qtFirstDay(services_.locale, firstDayOfWeek);
-    return services_.locale.dayName((first - 1 + weekday - 1) % 7 + 1);
-}
-
-QString Form::DateText(const QDate& date) const
-{
-    return services_.locale.shortDate(date);
-}
-
-std::vector<QString> Form::stackingOrder() const
-{
-    std::vector<QString> names;
-    for (QGraphicsItem* item : scene_.items(Qt::DescendingOrder))
-        names.push_back(item->data(0).toString());
+    std::vector<std::string> names;
+    for (const SceneItem* item : scene_.frontToBack())
+        names.push_back(item->name);
     return names;
-}
-
-QGraphicsItem* Form::controlAt(const QPoint& pixel) const
-{
-    for (QGraphicsItem* item : scene_.items(QRectF(pixel, QSizeF(1, 1)), Qt::IntersectsItemShape, Qt::DescendingOrder))
-        if (item->isVisible())
-            return item;
-    return nullptr;
 }
 
 }  // namespace rt

@@ -1,79 +1,23 @@
-// A form: one top-level window whose controls are items of a graphics scene
+// A form: one top-level window whose controls are items of the form's scene
 // over the pictures painted on the form. Subclasses hold the controls and
 // answer the events (load, click, key press, unload) as virtual handlers.
 #pragma once
 
-#include <QBackingStore>
-#include <QGraphicsScene>
-#include <QWindow>
-#include <QImage>
-#include <QPixmap>
-#include <QString>
-
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/controls.h"
+#include "runtime/datetime.h"
+#include "runtime/platform.h"
 #include "runtime/property.h"
+#include "runtime/scene.h"
 #include "runtime/services.h"
 
 namespace rt {
 
-class Form;
-class Timer;
 class TimerGroup;
-
-// The window. It paints the pictures put on the form and the scene's
-// controls over them into its own backing store, repaints only what changed
-// in the scene, and turns clicks on bare window area and character keys
-// into the form's events.
-class FormView final : public QWindow {
-public:
-    FormView(Form& form, QGraphicsScene* scene);
-
-    // Puts a picture on the form's background, stretched to target (window
-    // pixels). What is painted stays: each repaint draws it again from the
-    // picture for the exposed area only, so no window-sized copy is kept.
-    void paintPicture(QImage image, const QRectF& target);
-
-    // For checks: what the window shows over area (the whole window by
-    // default), drawn afresh as a repaint draws it; and the background alone.
-    QImage grab(const QRect& area = QRect()) const;
-    QImage renderBackground() const;
-    // What the window holds now, as repainted piece by piece.
-    QImage shown() const;
-    // Repaints made so far (each sent to the screen at once).
-    int paintCount() const { return paints_; }
-
-protected:
-    void exposeEvent(QExposeEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    struct PaintedPicture {
-        QImage image;
-        QRectF target;
-        QRectF source;
-    };
-    void repaint(const QRegion& region);
-    void paintAndSend(const QRegion& region);
-    void paint(QPainter& painter, const QRegion& region) const;
-    void paintBackground(QPainter& painter, const QRectF& rect) const;
-
-    Form& form_;
-    QGraphicsScene* scene_;
-    QBackingStore store_;
-    std::vector<PaintedPicture> pictures_;
-    bool painted_ = false;  // the backing store holds the whole window
-    int paints_ = 0;
-    bool pressOnBare_ = false;
-};
 
 struct ScreenObject {
     double Width = 0;   // twips
@@ -83,12 +27,12 @@ struct ScreenObject {
 };
 
 struct AppObject {
-    QString Path;
+    std::string Path;
 };
 
 class Form {
 public:
-    explicit Form(Services services, QString caption);
+    explicit Form(Services services, std::string caption);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -113,49 +57,54 @@ public:
     // Keeps the window above all others, without moving, sizing or
     // activating it (the window manager's "above" state).
     void SetTopMost();
-    void setIcon(const QString& resourcePath);
+    // A built-in picture, by name ("emblem.gif").
+    Picture LoadPicture(const std::string& name) const;
+    void setIcon(const std::string& pictureName);
     // Draws into an existing window of another program (a screen-saver
     // host) instead of a window of its own: as a child filling it, not
     // top-most, taking no input. Called before run().
-    void hostIn(quintptr window);
-    bool hosted() const { return hostWindow_ != nullptr; }
+    void hostIn(uint64_t nativeWindow);
+    bool hosted() const { return hosted_; }
 
     void Unload();
     void End();
     bool ended() const { return ended_; }
 
-    // Runtime services.
+    // Runtime services: the clock and the locale's calendar
+    // (runtime/form_calendar.cpp).
     const ScreenObject Screen;
     const AppObject App;
-    QDateTime Now() const;            // whole seconds
-    QDate Date() const;
-    QTime Time() const;               // whole seconds
-    static int Hour(const QDateTime& t) { return t.time().hour(); }
-    static int Minute(const QDateTime& t) { return t.time().minute(); }
-    static int Second(const QDateTime& t) { return t.time().second(); }
+    DateTime Now() const;            // whole seconds
+    rt::Date Date() const;
+    rt::Time Time() const;           // whole seconds
+    static int Hour(const DateTime& t) { return t.time().hour(); }
+    static int Minute(const DateTime& t) { return t.time().minute(); }
+    static int Second(const DateTime& t) { return t.time().second(); }
     // 1 to 7; firstDayOfWeek 0: the locale's first day, 1: Sunday, 2: Monday...
-    int Weekday(const QDate& date, int firstDayOfWeek = 1) const;
-    QString WeekdayName(int weekday, bool abbreviate = false, int firstDayOfWeek = 0) const;
-    QString DateText(const QDate& date) const;
+    int Weekday(const rt::Date& date, int firstDayOfWeek = 1) const;
+    std::string WeekdayName(int weekday, bool abbreviate = false, int firstDayOfWeek = 0) const;
+    std::string DateText(const rt::Date& date) const;
 
     Services& services() { return services_; }
     const Services& services() const { return services_; }
 
-    // Runtime internals shared with the controls.
-    QGraphicsScene& scene() { return scene_; }
-    FormView& view() { return *view_; }
+    // Runtime internals shared with the controls and the platform.
+    Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
+    FormWindow& window() { return *window_; }
     double twipsPerPixel() const { return Screen.TwipsPerPixelX; }
     double devicePixelRatio() const { return services_.screen.devicePixelRatio; }
     double nextFrontZ() { return ++frontZ_; }
     double nextBackZ() { return --backZ_; }
-    // The one system timer the form's timers share (runtime/timer.cpp).
+    // The one wake-up the form's timers share (runtime/timer.cpp).
     std::shared_ptr<TimerGroup>& timerGroup() { return timerGroup_; }
     const std::shared_ptr<TimerGroup>& timerGroup() const { return timerGroup_; }
     // Names of the scene's controls from front to back, hidden ones included.
-    std::vector<QString> stackingOrder() const;
+    std::vector<std::string> stackingOrder() const;
     // The visible control under a window pixel, or nullptr for bare window.
-    QGraphicsItem* controlAt(const QPoint& pixel) const;
+    const SceneItem* controlAt(Point pixel) const { return scene_.at(pixel); }
 
+    // Input as the window sees it.
     void raiseClick();
     void raiseKeyPress(int16_t code);
 
@@ -163,14 +112,14 @@ private:
     void resizeWindow();
 
     Services services_;
-    QGraphicsScene scene_;
-    FormView* view_;  // owned: deleted in ~Form
-    QWindow* hostWindow_ = nullptr;  // owned; stands for the host's window
+    Scene scene_;
+    std::unique_ptr<FormWindow> window_;
     std::shared_ptr<TimerGroup> timerGroup_;
     int windowState_ = 2;
     float width_ = 6000, height_ = 2700;
     float left_ = 0, top_ = 0;
     double frontZ_ = 0, backZ_ = -1000000;
+    bool hosted_ = false;
     bool ended_ = false;
 };
 

@@ -1,47 +1,47 @@
-// A picture built into the program (a Qt resource). Decoded on demand:
-// sprites keep one shared decoded pixmap for every control that shows them,
-// while the photograph is decoded only for the one stretch that uses it.
+// A picture built into the program, as the form and its controls hold it: a
+// shared handle to what the platform decoded. Sprites share one decode for
+// every control that shows them; the photograph is decoded only for the one
+// stretch that uses it.
 #pragma once
 
-#include <QImage>
-#include <QPixmap>
-#include <QRect>
-#include <QSize>
-#include <QString>
-
-#include <future>
 #include <memory>
+#include <string>
+
+#include "runtime/geometry.h"
 
 namespace rt {
+
+// What a platform keeps of a picture; its decoding is the platform's own.
+class PictureData {
+public:
+    virtual ~PictureData() = default;
+    // The built-in picture's name, e.g. "emblem.gif".
+    virtual const std::string& name() const = 0;
+    // Pixel size of what the window shows: for a GIF, its first frame.
+    virtual Size pixelSize() const = 0;
+    // Starts decoding what the window shows at this device pixel ratio on a
+    // thread of its own, to overlap whatever the program does meanwhile.
+    virtual void decodeAhead(double devicePixelRatio) const = 0;
+};
 
 class Picture {
 public:
     Picture() = default;
-    explicit Picture(const QString& resourcePath);
+    explicit Picture(std::shared_ptr<const PictureData> data) : data_(std::move(data)) {}
 
-    bool isNull() const { return !state_; }
-    QString path() const;
+    bool isNull() const { return !data_; }
+    std::string name() const { return data_ ? data_->name() : std::string(); }
+    Size pixelSize() const { return data_ ? data_->pixelSize() : Size(); }
+    void decodeAhead(double devicePixelRatio = 1.0) const
+    {
+        if (data_)
+            data_->decodeAhead(devicePixelRatio);
+    }
 
-    // Pixel size of what the window shows: for a GIF, its first frame.
-    QSize pixelSize() const;
-
-    // A fresh decode of what the window shows, at the given device pixel
-    // ratio (a 2x variant "name@2x.ext" is used where one exists).
-    QImage decode(double devicePixelRatio = 1.0) const;
-    // Starts that decode on a thread of its own, to overlap whatever the
-    // program does meanwhile; the next decode() at that ratio takes its
-    // result.
-    void decodeAhead(double devicePixelRatio = 1.0) const;
-    // Whether a decode started ahead has finished and waits to be taken; for
-    // checks.
-    bool decodedAhead() const;
-
-    // The shared decoded pixmap, made at the first call.
-    QPixmap pixmap(double devicePixelRatio = 1.0) const;
+    const PictureData* data() const { return data_.get(); }
 
 private:
-    struct State;
-    std::shared_ptr<State> state_;
+    std::shared_ptr<const PictureData> data_;
 };
 
 // The ratio pictures are drawn at on a screen of the given device pixel
@@ -50,9 +50,5 @@ inline double pictureRatio(double devicePixelRatio)
 {
     return devicePixelRatio >= 2.0 ? 2.0 : 1.0;
 }
-
-// The rectangle of a GIF's first image within its logical screen, or an
-// empty rectangle when the data is not a GIF.
-QRect gifFirstFrameRect(const QByteArray& data);
 
 }  // namespace rt

@@ -1,61 +1,47 @@
 // The outside world as the handlers see it: the clock, the locale's date
-// texts, the screen, the program's folder and the sound player. Each is an
-// interface so that tests can put a fake in its place; the real ones read
-// QDateTime, QLocale::system() and QScreen.
+// texts, the sound player, the screen and the program's folder. Each is an
+// interface so that tests can put a fake in its place; the real ones are the
+// platform's (runtime/qt/).
 #pragma once
 
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
-#include <QString>
-
+#include <cstdint>
 #include <functional>
-#include <memory>
+#include <string>
+
+#include "runtime/datetime.h"
 
 namespace rt {
+
+class Platform;
 
 class Clock {
 public:
     virtual ~Clock() = default;
     // Local date and time, to the millisecond.
-    virtual QDateTime now() const = 0;
-};
-
-class SystemClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    virtual DateTime now() const = 0;
 };
 
 // A clock that stands still until told to move; for tests and the soak.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(QDateTime t = QDateTime(QDate(2026, 1, 1), QTime(0, 0))) : t_(std::move(t)) {}
-    QDateTime now() const override { return t_; }
-    void set(const QDateTime& t) { t_ = t; }
-    void advanceMs(qint64 ms) { t_ = t_.addMSecs(ms); }
+    explicit ManualClock(DateTime t = DateTime(Date(2026, 1, 1), Time(0, 0, 0))) : t_(t) {}
+    DateTime now() const override { return t_; }
+    void set(const DateTime& t) { t_ = t; }
+    void advanceMs(int64_t ms) { t_ = t_.addMSecs(ms); }
 
 private:
-    QDateTime t_;
+    DateTime t_;
 };
 
+// The locale's texts, in UTF-8.
 class Locale {
 public:
     virtual ~Locale() = default;
-    virtual QString shortDate(const QDate& date) const = 0;
-    // Full weekday name; Qt numbering, Monday 1 to Sunday 7.
-    virtual QString dayName(int qtDayOfWeek) const = 0;
-    virtual Qt::DayOfWeek firstDayOfWeek() const = 0;
-};
-
-class QtLocale final : public Locale {
-public:
-    explicit QtLocale(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
-    QString shortDate(const QDate& date) const override;
-    QString dayName(int qtDayOfWeek) const override;
-    Qt::DayOfWeek firstDayOfWeek() const override { return locale_.firstDayOfWeek(); }
-
-private:
-    QLocale locale_;
+    virtual std::string shortDate(const Date& date) const = 0;
+    // Full weekday name; Monday 1 to Sunday 7.
+    virtual std::string dayName(int dayOfWeek) const = 0;
+    // Monday 1 to Sunday 7.
+    virtual int firstDayOfWeek() const = 0;
 };
 
 // Plays a sound file without waiting for it. A new request stops the sound
@@ -63,12 +49,12 @@ private:
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    virtual void play(const QString& path) = 0;
+    virtual void play(const std::string& path) = 0;
 };
 
 class SilentPlayer final : public SoundPlayer {
 public:
-    void play(const QString&) override {}
+    void play(const std::string&) override {}
 };
 
 // Screen size in pixels and the twips per pixel of its logical resolution.
@@ -79,19 +65,15 @@ struct ScreenInfo {
     double devicePixelRatio = 1.0; // for choosing 2x pictures
 };
 
-ScreenInfo primaryScreenInfo();
-
 // What a form needs from outside. References must outlive the form.
 struct Services {
+    Platform& platform;
     Clock& clock;
     Locale& locale;
     SoundPlayer& sound;
     ScreenInfo screen;
-    QString appPath;                 // the program's folder, no trailing separator
+    std::string appPath;             // the program's folder, no trailing separator
     std::function<void()> end;       // ends the program
 };
-
-// The real folder of the running executable, resolved through symlinks.
-QString executableFolder();
 
 }  // namespace rt

@@ -1,10 +1,9 @@
 #include "runtime/timer.h"
 
-#include <cstdio>
-
-#include <QElapsedTimer>
-
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,56 +12,27 @@
 namespace rt {
 
 namespace {
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 // Timers armed within this many milliseconds of each other share one
 // wake-up. It is less than the slack after the period's start, so a timer
 // woken this much early still finds its new period begun.
-constexpr qint64 kCoalesceMs = TickAligner::kSlackMs - 1;
+constexpr int64_t kCoalesceMs = TickAligner::kSlackMs - 1;
 
-qint64 monotonicMs()
+int64_t monotonicMs()
 {
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 }  // namespace
 
-bool TickAligner::due(qint64 nowMs)
-{
-    const qint64 period = floorDiv(nowMs, interval_);
-    if (period == lastPeriod_)
-        return false;
-    lastPeriod_ = period;
-    return true;
-}
-
-int TickAligner::delayMs(qint64 nowMs) const
-{
-    const qint64 next = (floorDiv(nowMs, interval_) + 1) * interval_;
-    return int(next - nowMs) + kSlackMs;
-}
-
-// The one system timer of a form, shared by all its timers.
+// The one wake-up of a form, shared by all its timers.
 class TimerGroup {
 public:
-    explicit TimerGroup(Form& form) : form_(form)
+    explicit TimerGroup(Form& form)
+        : form_(form), wakeUp_(form.services().platform.makeWakeUp([this] {
+              ++wakeups_;
+              wake();
+          }))
     {
-        qtimer_.setSingleShot(true);
-        qtimer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&qtimer_, &QTimer::timeout, [this] {
-            ++wakeups_;
-            wake();
-        });
     }
 
     // The form owns its group; the first timer made on a form creates it.
@@ -83,23 +53,23 @@ public:
     }
 
     bool isMember(const Timer* t) const { return std::find(members_.begin(), members_.end(), t) != members_.end(); }
-    qint64 wakeups() const { return wakeups_; }
+    int64_t wakeups() const { return wakeups_; }
 
     // Sleeps until the earliest deadline of an armed timer.
     void schedule()
     {
         if (waking_)
             return;  // the wake-up schedules once all due timers have run
-        qint64 earliest = std::numeric_limits<qint64>::max();
+        int64_t earliest = std::numeric_limits<int64_t>::max();
         if (!form_.ended())
             for (const Timer* t : members_)
                 if (t->armed())
                     earliest = std::min(earliest, t->dueMonoMs_);
-        if (earliest == std::numeric_limits<qint64>::max()) {
-            qtimer_.stop();
+        if (earliest == std::numeric_limits<int64_t>::max()) {
+            wakeUp_->stop();
             return;
         }
-        qtimer_.start(int(std::clamp<qint64>(earliest - monotonicMs(), 0, std::numeric_limits<int>::max())));
+        wakeUp_->start(int(std::clamp<int64_t>(earliest - monotonicMs(), 0, std::numeric_limits<int>::max())));
     }
 
     // Runs the due timers in creation order on one reading of the clock,
@@ -108,16 +78,16 @@ public:
     void wake()
     {
         waking_ = true;
-        const qint64 clockMs = form_.services().clock.now().toMSecsSinceEpoch();
-        const qint64 monoMs = monotonicMs();
+        const int64_t clockMs = form_.services().clock.now().msecsSinceEpoch();
+        const int64_t monoMs = monotonicMs();
         std::vector<Timer*> reached;
         for (Timer* t : std::vector<Timer*>(members_))
             if (isMember(t) && t->reached(clockMs, monoMs)) {
                 reached.push_back(t);
                 t->tick(clockMs);
             }
-        const qint64 clockAfter = form_.services().clock.now().toMSecsSinceEpoch();
-        const qint64 monoAfter = monotonicMs();
+        const int64_t clockAfter = form_.services().clock.now().msecsSinceEpoch();
+        const int64_t monoAfter = monotonicMs();
         for (Timer* t : reached)
             if (isMember(t))
                 t->setDeadline(clockAfter, monoAfter);
@@ -127,13 +97,13 @@ public:
 
 private:
     Form& form_;
-    QTimer qtimer_;
+    std::unique_ptr<WakeUp> wakeUp_;
     std::vector<Timer*> members_;
-    qint64 wakeups_ = 0;
+    int64_t wakeups_ = 0;
     bool waking_ = false;
 };
 
-Timer::Timer(Form& form, QString name, int intervalMs, bool enabled, std::function<void()> handler)
+Timer::Timer(Form& form, std::string name, int intervalMs, bool enabled, std::function<void()> handler)
     : Control(form, std::move(name)),
       Interval([this] { return interval_; },
                [this](int ms) {
@@ -175,14 +145,14 @@ void Timer::arm()
 {
     if (armed() && !form_.ended()) {
         aligner_.setInterval(interval_);
-        const qint64 clockMs = form_.services().clock.now().toMSecsSinceEpoch();
+        const int64_t clockMs = form_.services().clock.now().msecsSinceEpoch();
         aligner_.due(clockMs);
         setDeadline(clockMs, monotonicMs());
     }
     group_->schedule();
 }
 
-void Timer::setDeadline(qint64 clockMs, qint64 monoMs)
+void Timer::setDeadline(int64_t clockMs, int64_t monoMs)
 {
     if (!armed() || form_.ended())
         return;
@@ -191,7 +161,7 @@ void Timer::setDeadline(qint64 clockMs, qint64 monoMs)
     dueMonoMs_ = monoMs + delay;
 }
 
-bool Timer::reached(qint64 clockMs, qint64 monoMs) const
+bool Timer::reached(int64_t clockMs, int64_t monoMs) const
 {
     if (!armed() || form_.ended())
         return false;
@@ -201,7 +171,7 @@ bool Timer::reached(qint64 clockMs, qint64 monoMs) const
     return monoMs + kCoalesceMs >= dueMonoMs_ || clockPassed || clockSetBack;
 }
 
-void Timer::tick(qint64 clockMs)
+void Timer::tick(int64_t clockMs)
 {
     if (!aligner_.due(clockMs))
         return;
@@ -211,7 +181,7 @@ void Timer::tick(qint64 clockMs)
     } catch (const std::exception& e) {
         // An error no handler trapped: report it and end the program, rather
         // than let it unwind through Qt's event loop.
-        std::fprintf(stderr, "shipclock: %s: %s\n", qPrintable(name()), e.what());
+        std::fprintf(stderr, "shipclock: %s: %s\n", name().c_str(), e.what());
         form_.End();
     }
 }
@@ -222,7 +192,7 @@ void Timer::wakeDue(Form& form)
         g->wake();
 }
 
-qint64 Timer::wakeups(const Form& form)
+int64_t Timer::wakeups(const Form& form)
 {
     const TimerGroup* g = TimerGroup::find(form);
     return g ? g->wakeups() : 0;

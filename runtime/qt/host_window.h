@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/app.h"
+#include "runtime/qt/command_line.h"
 
 class QSocketNotifier;
 struct xcb_connection_t;

@@ -1,4 +1,4 @@
-#include "runtime/services.h"
+#include "runtime/qt/services.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -6,14 +6,14 @@
 
 namespace rt {
 
-QString QtLocale::shortDate(const QDate& date) const
+std::string QtLocale::shortDate(const Date& date) const
 {
-    return locale_.toString(date, QLocale::ShortFormat);
+    return locale_.toString(toQDate(date), QLocale::ShortFormat).toStdString();
 }
 
-QString QtLocale::dayName(int qtDayOfWeek) const
+std::string QtLocale::dayName(int dayOfWeek) const
 {
-    return locale_.dayName(qtDayOfWeek, QLocale::LongFormat);
+    return locale_.dayName(dayOfWeek, QLocale::LongFormat).toStdString();
 }
 
 ScreenInfo primaryScreenInfo()
@@ -31,7 +31,7 @@ ScreenInfo primaryScreenInfo()
     return info;
 }
 
-QString executableFolder()
+std::string executableFolder()
 {
     // /proc/self/exe names the real file even when we were started through a
     // symlink or from another working directory.
@@ -39,7 +39,7 @@ QString executableFolder()
     QString path = exe.canonicalFilePath();
     if (path.isEmpty())
         path = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    return QFileInfo(path).absolutePath();
+    return QFileInfo(path).absolutePath().toStdString();
 }
 
 }  // namespace rt

@@ -1,4 +1,4 @@
-#include "runtime/picture.h"
+#include "runtime/qt/picture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,15 +8,6 @@
 #include <chrono>
 
 namespace rt {
-
-struct Picture::State {
-    QString path;
-    QSize size;  // first frame, 1x
-    QPixmap pixmap;
-    double pixmapRatio = 0;
-    std::future<QImage> ahead;
-    double aheadRatio = 0;
-};
 
 namespace {
 
@@ -88,76 +79,65 @@ QRect gifFirstFrameRect(const QByteArray& d)
     return {};
 }
 
-Picture::Picture(const QString& resourcePath) : state_(std::make_shared<State>())
+QtPicture::QtPicture(const QString& path) : path_(path), name_(QFileInfo(path).fileName().toStdString())
 {
-    state_->path = resourcePath;
-    const QByteArray data = readAll(resourcePath);
+    const QByteArray data = readAll(path);
     const QRect frame = gifFirstFrameRect(data);
     if (!frame.isEmpty()) {
-        state_->size = frame.size();
+        size_ = frame.size();
     } else {
         QBuffer buffer;
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);
-        state_->size = QImageReader(&buffer).size();
+        size_ = QImageReader(&buffer).size();
     }
 }
 
-QString Picture::path() const
+Picture QtPicture::load(const std::string& name)
 {
-    return state_ ? state_->path : QString();
-}
-
-QSize Picture::pixelSize() const
-{
-    return state_ ? state_->size : QSize();
+    return Picture(std::make_shared<QtPicture>(QStringLiteral(":/pictures/") + QString::fromStdString(name)));
 }
 
 namespace {
-QImage decodeAt(const QString& resourcePath, double ratio)
+QImage decodeAt(const QString& path, double ratio)
 {
-    const QString path = variantPath(resourcePath, ratio);
-    QImage image = decodeFile(path);
-    if (path != resourcePath)
+    const QString variant = variantPath(path, ratio);
+    QImage image = decodeFile(variant);
+    if (variant != path)
         image.setDevicePixelRatio(2.0);
     return image;
 }
 }  // namespace
 
-QImage Picture::decode(double ratio) const
+QImage QtPicture::decode(double ratio) const
 {
-    if (!state_)
-        return {};
     const double wanted = pictureRatio(ratio);
-    if (state_->ahead.valid() && state_->aheadRatio == wanted)
-        return state_->ahead.get();  // leaves the future empty: taken once
-    return decodeAt(state_->path, wanted);
+    if (ahead_.valid() && aheadRatio_ == wanted)
+        return ahead_.get();  // leaves the future empty: taken once
+    return decodeAt(path_, wanted);
 }
 
-void Picture::decodeAhead(double ratio) const
+void QtPicture::decodeAhead(double ratio) const
 {
-    if (!state_ || state_->ahead.valid())
+    if (ahead_.valid())
         return;
-    state_->aheadRatio = pictureRatio(ratio);
-    state_->ahead = std::async(std::launch::async, decodeAt, state_->path, state_->aheadRatio);
+    aheadRatio_ = pictureRatio(ratio);
+    ahead_ = std::async(std::launch::async, decodeAt, path_, aheadRatio_);
 }
 
-bool Picture::decodedAhead() const
+bool QtPicture::decodedAhead() const
 {
-    return state_ && state_->ahead.valid()
-        && state_->ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return ahead_.valid() && ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-QPixmap Picture::pixmap(double ratio) const
+QPixmap QtPicture::pixmap(double ratio) const
 {
-    if (!state_)
-        return {};
     const double wanted = pictureRatio(ratio);
-    if (state_->pixmap.isNull() || state_->pixmapRatio != wanted) {
-        state_->pixmap = QPixmap::fromImage(decode(wanted));
-        state_->pixmapRatio = wanted;
+    if (pixmap_.isNull() || pixmapRatio_ != wanted) {
+        pixmap_ = QPixmap::fromImage(decode(wanted));
+        pixmapRatio_ = wanted;
     }
-    return state_->pixmap;
+    return pixmap_;
 }
 
 }  // namespace rt

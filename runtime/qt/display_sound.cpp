@@ -1,4 +1,4 @@
-#include "runtime/display_bells.h"
+#include "runtime/qt/display_sound.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@ namespace rt {
 
 namespace {
 // The display without its screen number: every monitor of ":0" shares the
-// bells, whether a host calls it ":0" or ":0.1".
+// sound, whether a host calls it ":0" or ":0.1".
 QString displayKey()
 {
     QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
@@ -30,9 +30,9 @@ QString displayKey()
     return key;
 }
 
-QString bellsLockPath()
+QString soundLockPath()
 {
-    const QString name = QStringLiteral("shipclock-bells-%1.lock").arg(displayKey());
+    const QString name = QStringLiteral("shipclock-sound-%1.lock").arg(displayKey());
     const QString runtimeDir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
     if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir())
         return QDir(runtimeDir).filePath(name);
@@ -40,15 +40,15 @@ QString bellsLockPath()
 }
 }  // namespace
 
-bool takeBellsOfDisplay()
+bool takeDisplaySound()
 {
     static int lockFd = -1;  // kept open for the life of the process
     if (lockFd >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(bellsLockPath());
+    const QByteArray path = QFile::encodeName(soundLockPath());
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return true;  // no way to agree with the others: strike, as a lone clock would
+        return true;  // no way to agree with the others: play, as a lone clock would
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool taken = errno == EWOULDBLOCK;
         ::close(fd);
@@ -59,9 +59,9 @@ bool takeBellsOfDisplay()
     return true;
 }
 
-void DisplayBellsPlayer::play(const QString& path)
+void DisplaySoundPlayer::play(const std::string& path)
 {
-    if (!takeBellsOfDisplay()) {
+    if (!takeDisplaySound()) {
         silent_.play(path);
         return;
     }

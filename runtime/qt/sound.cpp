@@ -1,4 +1,4 @@
-#include "runtime/sound.h"
+#include "runtime/qt/sound.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +85,7 @@ public:
         // ending, and waiting on it would only hold the exit up.
     }
 
-    void play(const QString& path) override { worker_->request(path); }
+    void play(const std::string& path) override { worker_->request(QString::fromStdString(path)); }
 
 private:
     QThread* thread_;

@@ -1,4 +1,4 @@
-#include "runtime/host_window.h"
+#include "runtime/qt/host_window.h"
 
 #include <QSocketNotifier>
 

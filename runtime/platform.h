@@ -1,0 +1,94 @@
+// What a platform does for the forms runtime, and nothing more: a window
+// that shows the form model and turns input into the form's events, the
+// built-in pictures, captions laid out in the platform's fonts, and one
+// timed wake-up. Stacking, hit testing, what changed since the last paint,
+// the controls and the timers' rule are the runtime's own (runtime/).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/geometry.h"
+#include "runtime/picture.h"
+
+namespace rt {
+
+class Form;
+
+// Colours are &H00BBGGRR: red in the low byte.
+using Colour = uint32_t;
+inline constexpr Colour kRed = 0x000000FF;
+inline constexpr Colour kBlue = 0x00FF0000;
+inline constexpr Colour kCyan = 0x00FFFF00;
+inline constexpr Colour kWhite = 0x00FFFFFF;
+
+struct LabelFont {
+    std::string family;
+    double points = 8.25;
+    bool bold = false;
+    bool italic = false;
+};
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// The form's one window. It paints what the form painted on it and the
+// form's controls over that, and repaints what changed when asked.
+class FormWindow {
+public:
+    virtual ~FormWindow() = default;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setIcon(const std::string& pictureName) = 0;
+    virtual void resize(Size pixels) = 0;
+    virtual void move(Point pixels) = 0;
+    // Shows the window and, unless hosted, raises it and takes the keyboard.
+    virtual void show(WindowState state) = 0;
+    virtual void hide() = 0;
+    // Keeps the window above all others, without moving, sizing or
+    // activating it.
+    virtual void setTopMost() = 0;
+    // Draws into an existing window of another program (a screen-saver
+    // host) instead: as a child filling it, not top-most, taking no input.
+    virtual void hostIn(uint64_t nativeWindow) = 0;
+    // Puts a picture on the form's background, stretched to target; what is
+    // painted stays.
+    virtual void paintPicture(const Picture& picture, const RectF& target) = 0;
+    // The form model has changes to show: repaint them once the handlers
+    // now running are done (Form::takeChanges), however many came.
+    virtual void changesPending() = 0;
+};
+
+// A caption's text, laid out in a font of the platform.
+class TextBox {
+public:
+    virtual ~TextBox() = default;
+    // Lines separated by '\n', UTF-8.
+    virtual void setText(const std::string& text) = 0;
+    virtual void setColour(Colour colour) = 0;
+    // The widest line's advance and the lines' height, in pixels: the size a
+    // label takes.
+    virtual Size measure() const = 0;
+    // The area the text covers when drawn at (0, 0).
+    virtual RectF bounds() const = 0;
+};
+
+// A single-shot wake-up of the event loop.
+class WakeUp {
+public:
+    virtual ~WakeUp() = default;
+    virtual void start(int ms) = 0;
+    virtual void stop() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual std::unique_ptr<FormWindow> makeWindow(Form& form) = 0;
+    // A built-in picture by name ("emblem.gif"); its size is read at once.
+    virtual Picture loadPicture(const std::string& name) = 0;
+    virtual std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) = 0;
+    virtual std::unique_ptr<WakeUp> makeWakeUp(std::function<void()> woken) = 0;
+};
+
+}  // namespace rt

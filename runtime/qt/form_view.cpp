@@ -1,0 +1,348 @@
+#include "runtime/qt/form_view.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/form.h"
+#include "runtime/qt/picture.h"
+#include "runtime/qt/text_box.h"
+
+namespace rt {
+
+namespace {
+// The raster engine splits a fill of 96 or more spans across its thread
+// pool, which would wake helper threads every second for work that takes
+// the GUI thread microseconds; the background is drawn a rectangle at a
+// time, one span a line, in bands that stay under that.
+constexpr int kBackgroundBandLines = 64;
+// A piece of the window larger than this many pixels is painted and sent to
+// the X server in bands of kSendBandLines: Qt copies each piece it sends
+// into a buffer of the piece's size (up to 16 MB, kept for good, for a
+// window of 3840 x 2160) when the X server's shared memory is not used.
+constexpr qint64 kLargePiecePixels = 256 * 1024;
+constexpr int kSendBandLines = 64;
+}  // namespace
+
+FormView::FormView(Form& form) : form_(form), store_(this)
+{
+    setSurfaceType(QSurface::RasterSurface);
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+}
+
+FormView::~FormView()
+{
+    delete host_;
+}
+
+void FormView::setTitle(const std::string& title)
+{
+    QWindow::setTitle(QString::fromStdString(title));
+}
+
+void FormView::setIcon(const std::string& pictureName)
+{
+    QWindow::setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromStdString(pictureName)));
+}
+
+void FormView::resize(Size pixels)
+{
+    QWindow::resize(pixels.width, pixels.height);
+}
+
+void FormView::move(Point pixels)
+{
+    setPosition(pixels.x, pixels.y);
+}
+
+void FormView::show(WindowState state)
+{
+    if (host_) {
+        QWindow::show();
+        return;
+    }
+    if (state == WindowState::Maximized)
+        showMaximized();
+    else if (state == WindowState::Minimized)
+        showMinimized();
+    else
+        QWindow::show();
+    // Take the keyboard at once, so that a key press reaches the window
+    // without a click first.
+    raise();
+    requestActivate();
+}
+
+void FormView::setTopMost()
+{
+    const bool visible = isVisible();
+    setFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible)
+        QWindow::show();
+}
+
+void FormView::hostIn(uint64_t nativeWindow)
+{
+    // The host owns its window and dismisses the clock itself: nothing here
+    // may take the pointer, the keyboard or the stacking order from it.
+    host_ = QWindow::fromWinId(WId(nativeWindow));
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput |
+             Qt::WindowDoesNotAcceptFocus);
+    setParent(host_);
+}
+
+// Only what changed is repainted, over the pictures painted on the form, and
+// only once the handlers now running are done: a second's changes make one
+// repaint.
+void FormView::changesPending()
+{
+    if (repaintQueued_)
+        return;
+    repaintQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { repaintChanges(); }, Qt::QueuedConnection);
+}
+
+void FormView::repaintChanges()
+{
+    repaintQueued_ = false;
+    QRegion changed;
+    for (const ChangedRect& r : form_.scene().takeChanges())
+        changed += QRect(r.x, r.y, r.width, r.height);
+    repaint(changed);
+}
+
+void FormView::exposeEvent(QExposeEvent*)
+{
+    if (!isExposed())
+        return;
+    if (!painted_) {
+        repaint(QRect(QPoint(0, 0), size()));
+        return;
+    }
+    // The X server keeps a copy of everything sent: it shows it again
+    // without a byte of it crossing the connection.
+    store_.flush(QRect(QPoint(0, 0), size()));
+}
+
+void FormView::resizeEvent(QResizeEvent*)
+{
+    painted_ = false;
+    if (isExposed())
+        repaint(QRect(QPoint(0, 0), size()));
+}
+
+void FormView::repaint(const QRegion& changed)
+{
+    const QRegion region = changed & QRect(QPoint(0, 0), size());
+    if (!isExposed() || region.isEmpty())
+        return;
+    if (!painted_) {
+        store_.resize(size());
+        painted_ = true;
+        repaint(QRect(QPoint(0, 0), size()));
+        return;
+    }
+    const bool large = std::any_of(region.begin(), region.end(),
+                                   [](const QRect& r) { return qint64(r.width()) * r.height() > kLargePiecePixels; });
+    if (!large) {
+        paintAndSend(region);
+    } else {
+        const QRect bounds = region.boundingRect();
+        for (int y = bounds.top(); y <= bounds.bottom(); y += kSendBandLines)
+            paintAndSend(region & QRect(bounds.left(), y, bounds.width(), kSendBandLines));
+    }
+    ++paints_;
+}
+
+void FormView::paintAndSend(const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    store_.beginPaint(region);
+    {
+        QPainter painter(store_.paintDevice());
+        paint(painter, region);
+    }
+    store_.endPaint();
+    store_.flush(region);
+}
+
+void FormView::paint(QPainter& painter, const QRegion& region) const
+{
+    painter.save();
+    for (const QRect& area : region)
+        paintBackground(painter, area);
+    // The controls in one pass over the whole region: the scene finds and
+    // prepares each control once, however many pieces the region has.
+    painter.setClipRegion(region);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    paintControls(painter, region.boundingRect());
+    painter.restore();
+}
+
+void FormView::paintControls(QPainter& painter, const QRectF& area) const
+{
+    const double ratio = pictureRatio(form_.devicePixelRatio());
+    for (const SceneItem* item : form_.scene().paintOrder(RectF{area.x(), area.y(), area.width(), area.height()})) {
+        painter.save();
+        painter.translate(item->pos.x, item->pos.y);
+        if (item->picture) {
+            // Sprites at whole pixels, never smoothed.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawPixmap(QPointF(0, 0), QtPicture::of(*item->picture).pixmap(ratio));
+        } else if (item->text) {
+            static_cast<const QtTextBox*>(item->text)->paint(painter);
+        }
+        painter.restore();
+    }
+}
+
+QImage FormView::shown() const
+{
+    QPaintDevice* device = const_cast<QBackingStore&>(store_).paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    return static_cast<const QImage*>(device)->copy();
+}
+
+QImage FormView::grab(const QRect& area) const
+{
+    const QRect what = area.isNull() ? QRect(QPoint(0, 0), size()) : area;
+    const double dpr = pictureRatio(form_.devicePixelRatio());
+    QImage image(what.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.translate(-what.topLeft());
+    paint(painter, QRegion(what));
+    return image;
+}
+
+namespace {
+// Qt's raster engine steps through a stretched picture in fixed point,
+// 1/65536 of a picture pixel for each window pixel, from where each painted
+// run starts; a step it cannot hold exactly drifts along the run, and an
+// area repainted alone would come out a shade off the pixels around it.
+// Stretching from a hair more or less of the picture (under 1/65536 of a
+// pixel for each window pixel) makes the step exact.
+double exactSpan(double pictureSpan, double windowSpan)
+{
+    return windowSpan <= 0 ? pictureSpan : std::round(pictureSpan / windowSpan * 65536.0) / 65536.0 * windowSpan;
+}
+}  // namespace
+
+void FormView::paintPicture(const Picture& picture, const RectF& to)
+{
+    const QRectF target(to.x, to.y, to.width, to.height);
+    QImage image = QtPicture::of(picture).decode(form_.devicePixelRatio());
+    // A picture over the whole window hides everything painted before it.
+    if (target.contains(QRectF(QPointF(0, 0), QSizeF(size()))))
+        pictures_.clear();
+    const double ratio = pictureRatio(form_.devicePixelRatio());
+    const QSizeF device = target.size() * ratio;
+    const QSize whole = device.toSize();
+    QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
+    // Where the stretched picture has no more pixels than the picture, it is
+    // kept stretched: repaints then copy instead of stretching again (and a
+    // reduction by more than half is not stepped exactly, whatever the step).
+    if (!whole.isEmpty() && QSizeF(whole) == device &&
+        qint64(whole.width()) * whole.height() <= qint64(image.width()) * image.height()) {
+        QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        stretched.fill(Qt::transparent);
+        {
+            QPainter p(&stretched);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(QRectF(QPointF(0, 0), device), image, source);
+        }
+        stretched.setDevicePixelRatio(ratio);
+        image = std::move(stretched);
+        source = image.rect();
+    }
+    pictures_.push_back({std::move(image), target, source});
+    repaint(target.toAlignedRect());
+}
+
+void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
+{
+    // The window's white back colour shows wherever no picture was painted.
+    const bool covered = std::any_of(pictures_.begin(), pictures_.end(),
+                                     [&](const PaintedPicture& p) { return p.target.contains(rect); });
+    if (!covered)
+        painter.fillRect(rect, Qt::white);
+    // The bands below replace the clip; what is drawn over the background
+    // afterwards keeps the clip it came with.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PaintedPicture& picture : pictures_) {
+        const QRectF area = rect & picture.target;
+        // In bands (kBackgroundBandLines), each clipped out of the whole
+        // stretch, so every pixel comes out as from one stretch of the
+        // whole picture.
+        for (double y = area.top(); y < area.bottom(); y += kBackgroundBandLines) {
+            painter.setClipRect(QRectF(area.left(), y, area.width(),
+                                       std::min<double>(kBackgroundBandLines, area.bottom() - y)));
+            painter.drawImage(picture.target, picture.image, picture.source);
+        }
+    }
+    painter.restore();
+}
+
+QImage FormView::renderBackground() const
+{
+    const double dpr = pictureRatio(form_.devicePixelRatio());
+    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    paintBackground(painter, QRectF(QPointF(0, 0), QSizeF(size())));
+    return image;
+}
+
+bool FormView::isBare(const QPointF& position) const
+{
+    const QPoint p = position.toPoint();
+    return !form_.controlAt(Point{p.x(), p.y()});
+}
+
+void FormView::mousePressEvent(QMouseEvent* event)
+{
+    pressOnBare_ = event->button() == Qt::LeftButton && isBare(event->position());
+}
+
+void FormView::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click on a control is that control's own event, which nothing
+    // handles; only a click on bare window area is the form's.
+    const bool bare = isBare(event->position());
+    if (event->button() == Qt::LeftButton && pressOnBare_ && bare) {
+        pressOnBare_ = false;
+        form_.raiseClick();
+    }
+}
+
+void FormView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void FormView::keyPressEvent(QKeyEvent* event)
+{
+    // Only a key that produces a character raises the key press: not Shift,
+    // Ctrl or Alt alone, arrows or function keys. Delete produces no
+    // character either, and Alt with a key is a menu key, not a character.
+    const QString text = event->text();
+    if (text.isEmpty() || text.at(0).unicode() == 0x7f || (event->modifiers() & Qt::AltModifier))
+        return;
+    form_.raiseKeyPress(int16_t(text.at(0).unicode()));
+}
+
+void FormView::closeEvent(QCloseEvent* event)
+{
+    // Any other close of the window goes through the unload event too.
+    event->ignore();
+    form_.Unload();
+}
+
+}  // namespace rt

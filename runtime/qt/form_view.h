@@ -1,0 +1,77 @@
+// The form's window on Qt. It paints the pictures put on the form and the
+// form's controls over them into its own backing store, repaints only what
+// changed in the form's scene, and turns clicks on bare window area and
+// character keys into the form's events.
+#pragma once
+
+#include <QBackingStore>
+#include <QImage>
+#include <QRegion>
+#include <QWindow>
+
+#include <vector>
+
+#include "runtime/platform.h"
+
+namespace rt {
+
+class FormView final : public QWindow, public FormWindow {
+public:
+    explicit FormView(Form& form);
+    ~FormView() override;
+
+    // FormWindow
+    void setTitle(const std::string& title) override;
+    void setIcon(const std::string& pictureName) override;
+    void resize(Size pixels) override;
+    void move(Point pixels) override;
+    void show(WindowState state) override;
+    void hide() override { QWindow::hide(); }
+    void setTopMost() override;
+    void hostIn(uint64_t nativeWindow) override;
+    void paintPicture(const Picture& picture, const RectF& target) override;
+    void changesPending() override;
+
+    // For checks: what the window shows over area (the whole window by
+    // default), drawn afresh as a repaint draws it; and the background alone.
+    QImage grab(const QRect& area = QRect()) const;
+    QImage renderBackground() const;
+    // What the window holds now, as repainted piece by piece.
+    QImage shown() const;
+    // Repaints made so far (each sent to the screen at once).
+    int paintCount() const { return paints_; }
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct PaintedPicture {
+        QImage image;
+        QRectF target;
+        QRectF source;
+    };
+    void repaintChanges();
+    void repaint(const QRegion& region);
+    void paintAndSend(const QRegion& region);
+    void paint(QPainter& painter, const QRegion& region) const;
+    void paintBackground(QPainter& painter, const QRectF& rect) const;
+    void paintControls(QPainter& painter, const QRectF& area) const;
+    bool isBare(const QPointF& position) const;
+
+    Form& form_;
+    QBackingStore store_;
+    QWindow* host_ = nullptr;  // owned; stands for the host's window
+    std::vector<PaintedPicture> pictures_;
+    bool painted_ = false;  // the backing store holds the whole window
+    bool repaintQueued_ = false;
+    int paints_ = 0;
+    bool pressOnBare_ = false;
+};
+
+}  // namespace rt

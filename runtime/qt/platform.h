@@ -1,0 +1,21 @@
+// The forms runtime's platform on Qt: windows, the built-in pictures (Qt
+// resources), captions in Qt's fonts, and wake-ups by a precise QTimer.
+#pragma once
+
+#include "runtime/platform.h"
+
+namespace rt {
+
+class QtPlatform final : public Platform {
+public:
+    // Needs the application object; maps the classic Windows font names onto
+    // Debian's faces.
+    QtPlatform();
+
+    std::unique_ptr<FormWindow> makeWindow(Form& form) override;
+    Picture loadPicture(const std::string& name) override;
+    std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) override;
+    std::unique_ptr<WakeUp> makeWakeUp(std::function<void()> woken) override;
+};
+
+}  // namespace rt

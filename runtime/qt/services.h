@@ -1,0 +1,51 @@
+// The outside world on Qt: the system clock, the system locale's date texts,
+// the primary screen and the program's folder.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+#include <string>
+
+#include "runtime/services.h"
+
+namespace rt {
+
+inline Date toDate(const QDate& d)
+{
+    return d.isValid() ? Date(d.year(), d.month(), d.day()) : Date();
+}
+
+inline QDate toQDate(const Date& d)
+{
+    return d.ok() ? QDate(d.year(), d.month(), d.day()) : QDate();
+}
+
+inline DateTime toDateTime(const QDateTime& t)
+{
+    return DateTime(toDate(t.date()), Time::fromMsecsSinceStartOfDay(t.time().msecsSinceStartOfDay()));
+}
+
+class SystemClock final : public Clock {
+public:
+    DateTime now() const override { return toDateTime(QDateTime::currentDateTime()); }
+};
+
+class QtLocale final : public Locale {
+public:
+    explicit QtLocale(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
+    std::string shortDate(const Date& date) const override;
+    std::string dayName(int dayOfWeek) const override;
+    int firstDayOfWeek() const override { return int(locale_.firstDayOfWeek()); }
+
+private:
+    QLocale locale_;
+};
+
+ScreenInfo primaryScreenInfo();
+
+// The real folder of the running executable, resolved through symlinks.
+std::string executableFolder();
+
+}  // namespace rt

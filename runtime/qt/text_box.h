@@ -1,0 +1,40 @@
+// A caption's text laid out by Qt in the label's font and drawn as a
+// graphics scene's simple text item would draw it: lines one under the
+// other from the top left, filled in the label's colour, with no outline.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include "runtime/platform.h"
+
+class QPainter;
+
+namespace rt {
+
+QColor toQColor(Colour c);
+QFont toQFont(const LabelFont& font);
+
+class QtTextBox final : public TextBox {
+public:
+    QtTextBox(const LabelFont& font, Colour colour);
+
+    void setText(const std::string& text) override;
+    void setColour(Colour colour) override { colour_ = toQColor(colour); }
+    Size measure() const override;
+    RectF bounds() const override;
+
+    // Draws the text with its top left at the painter's origin.
+    void paint(QPainter& painter) const;
+    const QFont& font() const { return font_; }
+
+private:
+    QFont font_;
+    QColor colour_;
+    QString text_;     // lines separated by '\n'
+    QRectF bounds_;
+};
+
+}  // namespace rt

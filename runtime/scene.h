@@ -1,0 +1,75 @@
+// The form model: the controls drawn on the form, their stacking, which of
+// them is under a pixel, and what changed since the last paint.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+#include "runtime/picture.h"
+
+namespace rt {
+
+class TextBox;
+
+// A control as drawn: a picture or a caption at a whole pixel, with its
+// place in the stacking order.
+struct SceneItem {
+    std::string name;
+    Point pos;
+    bool visible = true;
+    double z = 0;
+    uint64_t made = 0;          // order of adding: among equal z, the later is in front
+    const Picture* picture = nullptr;
+    TextBox* text = nullptr;
+
+    // The pixels it covers.
+    RectF bounds() const;
+};
+
+// A changed area in whole pixels.
+struct ChangedRect {
+    int x, y, width, height;
+};
+
+class Scene {
+public:
+    // Called at the first change after the last takeChanges().
+    explicit Scene(std::function<void()> changesPending) : changesPending_(std::move(changesPending)) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void add(SceneItem& item);
+    void remove(SceneItem& item);
+
+    // Every change to an item goes through these, so that the area it
+    // covered and the area it covers now are repainted.
+    void move(SceneItem& item, Point pos);
+    void setVisible(SceneItem& item, bool visible);
+    void setZ(SceneItem& item, double z);
+    // The item's look changes in place: `change` alters it.
+    void update(SceneItem& item, const std::function<void()>& change);
+
+    // Items from front to back, hidden ones included.
+    std::vector<const SceneItem*> frontToBack() const;
+    // Visible items from back to front that meet the area: the order to
+    // paint them in.
+    std::vector<const SceneItem*> paintOrder(const RectF& area) const;
+    // The visible item at a pixel, or nullptr for bare window.
+    const SceneItem* at(Point pixel) const;
+
+    std::vector<ChangedRect> takeChanges();
+
+private:
+    void changed(const SceneItem& item);
+    void sort();
+
+    std::function<void()> changesPending_;
+    std::vector<SceneItem*> items_;  // back to front
+    std::vector<ChangedRect> changes_;
+    uint64_t made_ = 0;
+};
+
+}  // namespace rt
