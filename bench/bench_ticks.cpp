@@ -40,15 +40,15 @@ void paintPending(PaintCounter& counter)
 }
 
 // 2026-12-12, a day with no holiday, at 03:00:10, away from any bell.
-QDateTime quietSecond()
+rt::DateTime quietSecond()
 {
-    return QDateTime(QDate(2026, 12, 12), QTime(3, 0, 10));
+    return rt::DateTime(rt::Date(2026, 12, 12), rt::Time(3, 0, 10));
 }
 
 struct Shown {
     Shown(int w, int h) : harness(w, h, quietSecond())
     {
-        counter.view = &harness.form->view();
+        counter.view = &harness.view();
         harness.form->run();
         paintPending(counter);
         // Timers are driven by hand here, never by the event loop.

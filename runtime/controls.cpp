@@ -21,8 +21,14 @@ Visual::Visual(Form& form, std::string name)
 
 Visual::~Visual()
 {
+    detach();
+}
+
+void Visual::detach()
+{
     if (attached_)
         form_.scene().remove(item_);
+    attached_ = false;
 }
 
 void Visual::attach(double z)

@@ -51,6 +51,9 @@ public:
 
 protected:
     void attach(double z);
+    // Takes the control off the scene; called by the destructor of the
+    // class that owns what the item shows, before that goes.
+    void detach();
     void setSizeTwips(double w, double h);
     void place();
 
@@ -62,6 +65,7 @@ protected:
 class Image : public Visual {
 public:
     Image(Form& form, std::string name, Picture picture, float left, float top, double z);
+    ~Image() override { detach(); }
 
     const Picture& picture() const { return picture_; }
     void setToolTipText(const std::string& text) { toolTip_ = text; }
@@ -76,6 +80,7 @@ class Label : public Visual {
 public:
     Label(Form& form, std::string name, std::string caption, Colour foreColour, LabelFont font, float left,
           float top, double z);
+    ~Label() override { detach(); }
 
     Property<std::string> Caption;
     Property<Colour> ForeColor;

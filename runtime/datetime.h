@@ -43,7 +43,7 @@ class Time {
 public:
     // No time at all: ok() is false.
     constexpr Time() = default;
-    constexpr Time(int hour, int minute, int second, int ms = 0)
+    constexpr Time(int hour, int minute, int second = 0, int ms = 0)
         : sinceMidnight_(std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second) +
                          std::chrono::milliseconds(ms))
     {

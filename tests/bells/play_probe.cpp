@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/sound.h"
+#include "runtime/qt/sound.h"
 
 int main(int argc, char** argv)
 {
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(std::atoi(argv[i]), [&, path] {
             QElapsedTimer call;
             call.start();
-            player->play(path);
+            player->play(QString(path).toStdString());
             maxCallUs = std::max(maxCallUs, call.nsecsElapsed() / 1000);
         });
     }

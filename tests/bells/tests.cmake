@@ -1,11 +1,11 @@
 # The bells' player against a real sound server: in process, and through a
 # small probe program that runs it beside a heartbeat.
 add_executable(bells_play_probe ${CMAKE_CURRENT_LIST_DIR}/play_probe.cpp)
-target_link_libraries(bells_play_probe PRIVATE shipclock_core)
+target_link_libraries(bells_play_probe PRIVATE shipclock_core shipclock_runtime_qt)
 
 add_executable(bells_player_tests ${CMAKE_CURRENT_LIST_DIR}/test_player.cpp)
 target_include_directories(bells_player_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(bells_player_tests PRIVATE shipclock_core GTest::gtest)
+target_link_libraries(bells_player_tests PRIVATE shipclock_core shipclock_runtime_qt GTest::gtest)
 target_compile_definitions(bells_player_tests PRIVATE BELLS_PLAY_PROBE="$<TARGET_FILE:bells_play_probe>")
 add_dependencies(bells_player_tests bells_play_probe)
 gtest_discover_tests(bells_player_tests

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include "runtime/app.h"
+#include "runtime/qt/app.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;

@@ -317,9 +317,10 @@ TEST(OddConditionsLocale, TheDateCaptionNamesTodaysWeekdayInEachLocale)
         freelocale(loc);
         const QString weekday = QString::fromUtf8(buf);
 
-        FormHarness h(1024, 768, QDateTime(today, QTime(12, 0, 0)), QLocale(QString::fromLatin1(name)));
+        FormHarness h(1024, 768, rt::DateTime(rt::Date(today.year(), today.month(), today.day()), rt::Time(12, 0, 0)),
+                      QLocale(QString::fromLatin1(name)));
         h.form->Form_Load();
-        const QString caption = h.form->Label3.Caption;
+        const QString caption = QString::fromStdString(h.form->Label3.Caption);
         EXPECT_TRUE(caption.endsWith(QStringLiteral(" , ") + weekday, Qt::CaseInsensitive))
             << name << ": \"" << caption.toStdString() << "\" does not end with today's \"" << weekday.toStdString()
             << "\"";

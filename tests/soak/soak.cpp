@@ -64,7 +64,7 @@ constexpr long kFlatMemoryKb = 1024;
 TEST(Soak, ADayOfTicksStrikesEveryBellOnceAndKeepsMemoryFlat)
 {
     // Just after midnight, on a day without a holiday.
-    FormHarness h(1366, 768, QDateTime(QDate(2026, 12, 12), QTime(0, 0, 0, 10)));
+    FormHarness h(1366, 768, rt::DateTime(rt::Date(2026, 12, 12), rt::Time(0, 0, 0, 10)));
     Form1& f = *h.form;
     f.run();
     repaint();
@@ -84,10 +84,10 @@ TEST(Soak, ADayOfTicksStrikesEveryBellOnceAndKeepsMemoryFlat)
     EXPECT_EQ(f.Timer2.ticks(), kSecondsPerDay);
 
     // 00:30 to 23:30 of the day and the next day's 00:00, in order.
-    std::vector<QString> expected;
+    std::vector<std::string> expected;
     for (int point = 1; point <= 48; ++point) {
         const int minutes = point * 30 % (24 * 60);
-        expected.push_back(QStringLiteral("/opt/shipclock/sound/%1.wav").arg(bellAt(minutes / 60, minutes % 60)));
+        expected.push_back(QStringLiteral("/opt/shipclock/sound/%1.wav").arg(bellAt(minutes / 60, minutes % 60)).toStdString());
     }
     EXPECT_EQ(h.player.played, expected);
 
@@ -119,42 +119,43 @@ bool sundayHoliday(const QDate& d)
 
 TEST(Soak, AYearOfDaysShowsEachDaysHolidayAndNothingOnOtherDays)
 {
-    FormHarness h(1366, 768, QDateTime(QDate(2026, 12, 31), QTime(10, 0, 0, 10)));
+    FormHarness h(1366, 768, rt::DateTime(rt::Date(2026, 12, 31), rt::Time(10, 0, 0, 10)));
     Form1& f = *h.form;
     f.run();
     repaint();
 
     std::set<std::pair<int, int>> fixed(std::begin(kFixedDays), std::end(kFixedDays));
     // 2027: 7 and 10 July fall on weekdays, 11 April, 4, 11 and 25 July on Sundays.
-    const std::map<QDate, QString> known = {
-        {QDate(2027, 1, 1), QStringLiteral("День тельняшки!")},
-        {QDate(2027, 2, 23), QStringLiteral("День защитника Отечества!")},
-        {QDate(2027, 4, 11), QStringLiteral("День Селёдки!")},
-        {QDate(2027, 5, 9), QStringLiteral("День Победы!")},
-        {QDate(2027, 7, 4), QStringLiteral("День морского и речного флота!")},
-        {QDate(2027, 7, 7), QStringLiteral("День победы русского флота над турецким флотом в бухте Чесма !")},
-        {QDate(2027, 7, 11), QStringLiteral("День рыбака!")},
-        {QDate(2027, 7, 25), QStringLiteral("День Военно-Морского Флота!")},
-        {QDate(2027, 9, 8), QStringLiteral("День Новороссийской ВМБ! День Бородинского сражения!")},
-        {QDate(2027, 12, 24), QStringLiteral("День взятия турецкой крепости Измаил русскими войсками !")},
+    const std::map<QDate, std::string> known = {
+        {QDate(2027, 1, 1), "День тельняшки!"},
+        {QDate(2027, 2, 23), "День защитника Отечества!"},
+        {QDate(2027, 4, 11), "День Селёдки!"},
+        {QDate(2027, 5, 9), "День Победы!"},
+        {QDate(2027, 7, 4), "День морского и речного флота!"},
+        {QDate(2027, 7, 7), "День победы русского флота над турецким флотом в бухте Чесма !"},
+        {QDate(2027, 7, 11), "День рыбака!"},
+        {QDate(2027, 7, 25), "День Военно-Морского Флота!"},
+        {QDate(2027, 9, 8), "День Новороссийской ВМБ! День Бородинского сражения!"},
+        {QDate(2027, 12, 24), "День взятия турецкой крепости Измаил русскими войсками !"},
     };
 
     int announced = 0, changes = 0;
     for (QDate d(2027, 1, 1); d.year() == 2027; d = d.addDays(1), ++changes) {
-        h.clock.set(QDateTime(d, QTime(10, 0, 0, 10)));
+        const rt::Date day(d.year(), d.month(), d.day());
+        h.clock.set(rt::DateTime(day, rt::Time(10, 0, 0, 10)));
         rt::Timer::wakeDue(f);
         repaint();
-        const QString caption = f.Label4.Caption;
+        const std::string caption = f.Label4.Caption;
         const bool holiday = fixed.count({d.day(), d.month()}) || sundayHoliday(d);
         announced += holiday;
         if (holiday)
-            EXPECT_FALSE(caption.isEmpty()) << d.toString(Qt::ISODate).toStdString();
+            EXPECT_FALSE(caption.empty()) << d.toString(Qt::ISODate).toStdString();
         else
-            EXPECT_EQ(caption, QString()) << d.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(caption, "") << d.toString(Qt::ISODate).toStdString();
         if (auto it = known.find(d); it != known.end())
             EXPECT_EQ(caption, it->second) << d.toString(Qt::ISODate).toStdString();
         // The date caption follows the day too.
-        EXPECT_EQ(QString(f.Label3.Caption), f.DateCaption(d, f.Weekday(d, 0))) << d.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(f.Label3.Caption.value(), f.DateCaption(day, f.Weekday(day, 0))) << d.toString(Qt::ISODate).toStdString();
     }
     EXPECT_EQ(changes, 365);
     EXPECT_EQ(announced, 38 + 4);

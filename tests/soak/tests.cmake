@@ -4,7 +4,7 @@
 # (scripts/test.sh builds such a build just for it: ctest -L soak).
 add_executable(soak_tests ${CMAKE_CURRENT_LIST_DIR}/soak.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
 target_include_directories(soak_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(soak_tests PRIVATE shipclock_core GTest::gtest)
+target_link_libraries(soak_tests PRIVATE shipclock_core shipclock_runtime_qt shipclock_pictures GTest::gtest)
 add_test(NAME soak COMMAND soak_tests)
 set_tests_properties(soak PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"

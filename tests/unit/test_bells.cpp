@@ -12,7 +12,7 @@ using testing_support::FormHarness;
 
 namespace {
 
-const QDate kDay(2026, 12, 12);
+const rt::Date kDay(2026, 12, 12);
 
 std::string bellPath(int file)
 {
@@ -22,14 +22,11 @@ std::string bellPath(int file)
 // What the player was asked to play, as plain strings that failures print.
 std::vector<std::string> played(const FormHarness& h)
 {
-    std::vector<std::string> out;
-    for (const QString& p : h.player.played)
-        out.push_back(p.toStdString());
-    return out;
+    return h.player.played;
 }
 
 // One tick of Timer1 at the given time of day.
-void tickAt(FormHarness& h, const QDateTime& t)
+void tickAt(FormHarness& h, const rt::DateTime& t)
 {
     h.clock.set(t);
     h.form->Timer1_Timer();
@@ -48,10 +45,10 @@ TEST(BellSchedule, EveryHalfHourPointPlaysItsBellOfTheWatch)
         for (int half = 0; half < 2; ++half) {
             const int minute = half * 30;
             h.player.played.clear();
-            tickAt(h, QDateTime(kDay, QTime(hour, minute, 0)));
+            tickAt(h, rt::DateTime(kDay, rt::Time(hour, minute, 0)));
             const std::string expected = bellPath(files[hour][half]);
             ASSERT_EQ(played(h), std::vector<std::string>{expected}) << hour << ":" << minute;
-            EXPECT_EQ(h.form->BellPath.toStdString(), expected);
+            EXPECT_EQ(h.form->BellPath, expected);
             EXPECT_DOUBLE_EQ(h.form->BellTime, (hour * 60 + minute) / 1440.0);
         }
     }
@@ -60,20 +57,20 @@ TEST(BellSchedule, EveryHalfHourPointPlaysItsBellOfTheWatch)
 TEST(BellSchedule, TicksOffThePointsPlayNothingAndKeepTheLastPath)
 {
     FormHarness h;
-    tickAt(h, QDateTime(kDay, QTime(14, 0, 0)));
-    for (QTime t : {QTime(12, 15, 0), QTime(12, 30, 5), QTime(0, 0, 59), QTime(23, 59, 59)}) {
-        tickAt(h, QDateTime(kDay, t));
-        EXPECT_DOUBLE_EQ(h.form->BellTime, t.msecsSinceStartOfDay() / 1000 / 86400.0) << t.toString().toStdString();
+    tickAt(h, rt::DateTime(kDay, rt::Time(14, 0, 0)));
+    for (rt::Time t : {rt::Time(12, 15, 0), rt::Time(12, 30, 5), rt::Time(0, 0, 59), rt::Time(23, 59, 59)}) {
+        tickAt(h, rt::DateTime(kDay, t));
+        EXPECT_DOUBLE_EQ(h.form->BellTime, t.msecsSinceStartOfDay() / 1000 / 86400.0) << testing_support::text(t);
     }
     EXPECT_EQ(played(h), std::vector<std::string>{bellPath(4)});
-    EXPECT_EQ(h.form->BellPath.toStdString(), bellPath(4));
+    EXPECT_EQ(h.form->BellPath, bellPath(4));
 }
 
 namespace {
 
 struct StrikeCase {
     const char* name;
-    std::vector<QDateTime> ticks;
+    std::vector<rt::DateTime> ticks;
     std::vector<int> files;  // what the ticks play, in order
 };
 
@@ -90,28 +87,28 @@ TEST_P(BellStrikesOnce, AsTheTicksFall)
     std::vector<std::string> expected;
     for (int f : c.files)
         expected.push_back(bellPath(f));
-    for (const QDateTime& t : c.ticks)
+    for (const rt::DateTime& t : c.ticks)
         tickAt(h, t);
     EXPECT_EQ(played(h), expected);
 }
 
 namespace {
 
-QDateTime at(int h, int m, int s, int ms = 0, int dayOffset = 0)
+rt::DateTime at(int h, int m, int s, int ms = 0, int dayOffset = 0)
 {
-    return QDateTime(kDay.addDays(dayOffset), QTime(h, m, s, ms));
+    return rt::DateTime(kDay.addDays(dayOffset), rt::Time(h, m, s, ms));
 }
 
 // Ticks of the running clock from `from` for `seconds` seconds, at `ms` into each.
-std::vector<QDateTime> everySecond(QDateTime from, int seconds, int ms = 5)
+std::vector<rt::DateTime> everySecond(rt::DateTime from, int seconds, int ms = 5)
 {
-    std::vector<QDateTime> out;
+    std::vector<rt::DateTime> out;
     for (int i = 0; i < seconds; ++i)
         out.push_back(from.addSecs(i).addMSecs(ms));
     return out;
 }
 
-std::vector<QDateTime> join(std::vector<QDateTime> a, const std::vector<QDateTime>& b)
+std::vector<rt::DateTime> join(std::vector<rt::DateTime> a, const std::vector<rt::DateTime>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bells/wav.h"
-#include "runtime/sound.h"
+#include "runtime/qt/sound.h"
 
 using namespace bells_test;
 

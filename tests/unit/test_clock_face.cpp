@@ -2,8 +2,6 @@
 // Form1 offscreen.
 #include <gtest/gtest.h>
 
-#include <QDateTime>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -21,9 +19,9 @@ constexpr double kTwipTolerance = 0.01;
 constexpr double kDegreeTolerance = 0.01;
 constexpr double kPi = 3.14159265358979323846;
 
-QDateTime at(int h, int m, int s)
+rt::DateTime at(int h, int m, int s)
 {
-    return QDateTime(QDate(2026, 12, 12), QTime(h, m, s));
+    return rt::DateTime(rt::Date(2026, 12, 12), rt::Time(h, m, s));
 }
 
 // Direction in degrees, in [0, 360), from bead 0 to the outermost bead of
@@ -218,7 +216,7 @@ TEST(MakeCircle, StartUpGoesOnWithAPartialRing)
     EXPECT_FALSE(f.ImgB.exists(0));
     // The hands were still set, and the date written.
     EXPECT_NEAR(f.ImgSH(5).Left, 7380 + 600 * 5, kTwipTolerance);
-    EXPECT_FALSE(QString(f.Label3.Caption).isEmpty());
+    EXPECT_FALSE(f.Label3.Caption.value().empty());
 }
 
 TEST(MakeCircle, SecondCallEndsAtItsFirstLoad)
@@ -244,36 +242,36 @@ TEST(MakeCircle, HourMarksStackInFrontOfEverything)
     Form1& f = *h.form;
     f.Form_Load();
 
-    std::vector<QString> expected;
+    auto element = [](const char* array, int k) { return std::string(array) + "(" + std::to_string(k) + ")"; };
+    std::vector<std::string> expected;
     for (int k = 11; k >= 0; --k)
-        expected.push_back(QStringLiteral("ImgB(%1)").arg(k));
-    expected.push_back(QStringLiteral("ImgCenter"));
+        expected.push_back(element("ImgB", k));
+    expected.push_back("ImgCenter");
     for (int k = 10; k >= 1; --k)
-        expected.push_back(QStringLiteral("ImgSS(%1)").arg(k));
+        expected.push_back(element("ImgSS", k));
     for (int k = 12; k >= 1; --k)
-        expected.push_back(QStringLiteral("ImgSM(%1)").arg(k));
+        expected.push_back(element("ImgSM", k));
     for (int k = 5; k >= 1; --k)
-        expected.push_back(QStringLiteral("ImgSH(%1)").arg(k));
+        expected.push_back(element("ImgSH", k));
     for (const char* name : {"Image1", "Label4", "Label3", "Label2", "Label1", "ImgSM(0)", "ImgSS(0)", "ImgSH(0)",
                              "ImgB(100)", "ImgS(100)"})
-        expected.push_back(QString::fromLatin1(name));
+        expected.push_back(name);
 
-    const std::vector<QString> order = f.stackingOrder();
+    const std::vector<std::string> order = f.stackingOrder();
     // Where the minute marks go among the others is the runtime's choice;
     // each must only lie behind the hour mark of its point.
-    std::vector<QString> others;
-    auto position = [&](const QString& name) {
+    std::vector<std::string> others;
+    auto position = [&](const std::string& name) {
         return std::find(order.begin(), order.end(), name) - order.begin();
     };
-    for (const QString& name : order)
-        if (!(name.startsWith(QLatin1String("ImgS(")) && name != QLatin1String("ImgS(100)")))
+    auto isMinuteMark = [](const std::string& n) { return n.rfind("ImgS(", 0) == 0; };
+    for (const std::string& name : order)
+        if (!(isMinuteMark(name) && name != "ImgS(100)"))
             others.push_back(name);
     EXPECT_EQ(others, expected);
     for (int k = 0; k <= 11; ++k)
-        EXPECT_LT(position(QStringLiteral("ImgB(%1)").arg(k)), position(QStringLiteral("ImgS(%1)").arg(5 * k))) << k;
-    EXPECT_EQ(std::count_if(order.begin(), order.end(),
-                            [](const QString& n) { return n.startsWith(QLatin1String("ImgS(")); }),
-              61);
+        EXPECT_LT(position(element("ImgB", k)), position(element("ImgS", 5 * k))) << k;
+    EXPECT_EQ(std::count_if(order.begin(), order.end(), isMinuteMark), 61);
 
     // Ticks move beads but never restack anything.
     h.clock.set(at(9, 30, 45));
@@ -290,13 +288,13 @@ struct BeadCase {
 };
 
 struct WorkedTime {
-    QTime time;
+    rt::Time time;
     std::vector<BeadCase> beads;
 };
 
 void PrintTo(const WorkedTime& c, std::ostream* os)
 {
-    *os << c.time.toString().toStdString();
+    *os << testing_support::text(c.time);
 }
 
 class BeadPlaces : public ::testing::TestWithParam<WorkedTime> {};
@@ -309,7 +307,7 @@ rt::ImageArray& beadsOf(Form1& f, const std::string& hand)
 TEST_P(BeadPlaces, At1024x768)
 {
     const WorkedTime c = GetParam();
-    FormHarness h(1024, 768, QDateTime(QDate(2026, 12, 12), c.time));
+    FormHarness h(1024, 768, rt::DateTime(rt::Date(2026, 12, 12), c.time));
     Form1& f = *h.form;
     f.Form_Load();
     ASSERT_EQ(f.HourBeadCount, 6);
@@ -324,7 +322,7 @@ TEST_P(BeadPlaces, At1024x768)
 
 std::vector<WorkedTime> workedTimes()
 {
-    WorkedTime three{QTime(3, 0, 0), {}};
+    WorkedTime three{rt::Time(3, 0, 0), {}};
     for (int16_t k = 0; k <= 5; ++k)
         three.beads.push_back({"ImgSH", k, 7380.0 + 600 * k, 5460});
     for (int16_t k = 0; k <= 12; ++k)
@@ -332,7 +330,7 @@ std::vector<WorkedTime> workedTimes()
     for (int16_t k = 0; k <= 10; ++k)
         three.beads.push_back({"ImgSS", k, 7492.5, 5572.5 - 375 * k});
 
-    WorkedTime half{QTime(9, 30, 45), {}};
+    WorkedTime half{rt::Time(9, 30, 45), {}};
     for (int16_t k = 0; k <= 10; ++k)
         half.beads.push_back({"ImgSS", k, 7492.5 - 375 * k, 5572.5});
     half.beads.push_back({"ImgSH", 1, 6800.444, 5304.708});
@@ -345,13 +343,13 @@ std::vector<WorkedTime> workedTimes()
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, BeadPlaces, ::testing::ValuesIn(workedTimes()));
 
 struct DirectionCase {
-    QTime time;
+    rt::Time time;
     double hour, minute, second;  // degrees, 0 at 3 o'clock, clockwise
 };
 
 void PrintTo(const DirectionCase& c, std::ostream* os)
 {
-    *os << c.time.toString().toStdString();
+    *os << testing_support::text(c.time);
 }
 
 class HandDirections : public ::testing::TestWithParam<DirectionCase> {};
@@ -362,7 +360,7 @@ TEST_P(HandDirections, FollowTheTimeOfDay)
     FormHarness h(1024, 768, at(1, 2, 3));
     Form1& f = *h.form;
     f.Form_Load();
-    h.clock.set(QDateTime(QDate(2026, 12, 12), c.time));
+    h.clock.set(rt::DateTime(rt::Date(2026, 12, 12), c.time));
     f.Timer_Timer();
 
     struct { rt::ImageArray& beads; float count; double expected; } hands[] = {
@@ -377,20 +375,20 @@ TEST_P(HandDirections, FollowTheTimeOfDay)
         EXPECT_NEAR(std::hypot(hand.beads(last).Left - hand.beads(0).Left, hand.beads(last).Top - hand.beads(0).Top),
                     last * w, kTwipTolerance);
         EXPECT_LT(angleDifference(handAngle(hand.beads, hand.count), hand.expected), kDegreeTolerance)
-            << hand.beads(0).name().toStdString() << " at " << c.time.toString().toStdString();
+            << hand.beads(0).name() << " at " << testing_support::text(c.time);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(TimesOfDay, HandDirections,
-                         ::testing::Values(DirectionCase{QTime(0, 0, 0), -90, -90, -90},
-                                           DirectionCase{QTime(3, 0, 0), 0, -90, -90},
-                                           DirectionCase{QTime(12, 0, 0), 270, -90, -90},
-                                           DirectionCase{QTime(15, 0, 0), 360, -90, -90},
-                                           DirectionCase{QTime(9, 30, 45), 195, 94.5, 180},
-                                           DirectionCase{QTime(23, 59, 59), 629.5, 269.9, 264},
+                         ::testing::Values(DirectionCase{rt::Time(0, 0, 0), -90, -90, -90},
+                                           DirectionCase{rt::Time(3, 0, 0), 0, -90, -90},
+                                           DirectionCase{rt::Time(12, 0, 0), 270, -90, -90},
+                                           DirectionCase{rt::Time(15, 0, 0), 360, -90, -90},
+                                           DirectionCase{rt::Time(9, 30, 45), 195, 94.5, 180},
+                                           DirectionCase{rt::Time(23, 59, 59), 629.5, 269.9, 264},
                                            // Seconds 0, 15, 30, 45: up, right, down, left.
-                                           DirectionCase{QTime(6, 15, 15), 97.5, 1.5, 0},
-                                           DirectionCase{QTime(6, 15, 30), 97.5, 3, 90}));
+                                           DirectionCase{rt::Time(6, 15, 15), 97.5, 1.5, 0},
+                                           DirectionCase{rt::Time(6, 15, 30), 97.5, 3, 90}));
 
 // A count of 1 leaves the hand as its bead 0 on the centre; a count of 0 or
 // less places nothing at all.
@@ -425,18 +423,18 @@ TEST(Rotate, CountOfOneOrLess)
 // it more than once would mix two instants.
 class CreepingClock final : public rt::Clock {
 public:
-    explicit CreepingClock(QDateTime t) : t_(std::move(t)) {}
-    QDateTime now() const override
+    explicit CreepingClock(rt::DateTime t) : t_(t) {}
+    rt::DateTime now() const override
     {
-        const QDateTime t = t_;
+        const rt::DateTime t = t_;
         t_ = t_.addMSecs(stepMs);
         return t;
     }
-    void set(QDateTime t) { t_ = std::move(t); }
-    qint64 stepMs = 0;
+    void set(rt::DateTime t) { t_ = t; }
+    int64_t stepMs = 0;
 
 private:
-    mutable QDateTime t_;
+    mutable rt::DateTime t_;
 };
 
 TEST(Rotate, ReadsTheClockOnceForAllThreeHands)
@@ -444,23 +442,23 @@ TEST(Rotate, ReadsTheClockOnceForAllThreeHands)
     testing_support::app();
     // Last millisecond of a minute and of an hour: any second read falls in
     // the next minute and the next hour.
-    for (QTime t : {QTime(10, 14, 59, 999), QTime(10, 59, 59, 999)}) {
+    for (rt::Time t : {rt::Time(10, 14, 59, 999), rt::Time(10, 59, 59, 999)}) {
         CreepingClock clock(at(1, 0, 0));
         rt::QtLocale locale;
         testing_support::RecordingPlayer player;
-        Form1 creeping(rt::Services{clock, locale, player, rt::ScreenInfo{}, QString(), [] {}});
+        Form1 creeping(rt::Services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "", [] {}});
         creeping.Form_Load();
-        clock.set(QDateTime(QDate(2026, 12, 12), t));
+        clock.set(rt::DateTime(rt::Date(2026, 12, 12), t));
         clock.stepMs = 1;
         creeping.Rotate();
 
-        FormHarness still(1024, 768, QDateTime(QDate(2026, 12, 12), t));
+        FormHarness still(1024, 768, rt::DateTime(rt::Date(2026, 12, 12), t));
         still.form->Form_Load();
         for (const char* hand : {"ImgSH", "ImgSM", "ImgSS"}) {
             rt::ImageArray& a = beadsOf(creeping, hand);
             rt::ImageArray& b = beadsOf(*still.form, hand);
-            EXPECT_EQ(double(a(1).Left), double(b(1).Left)) << hand << " " << t.toString().toStdString();
-            EXPECT_EQ(double(a(1).Top), double(b(1).Top)) << hand << " " << t.toString().toStdString();
+            EXPECT_EQ(double(a(1).Left), double(b(1).Left)) << hand << " " << t.msecsSinceStartOfDay();
+            EXPECT_EQ(double(a(1).Top), double(b(1).Top)) << hand << " " << t.msecsSinceStartOfDay();
         }
     }
 }

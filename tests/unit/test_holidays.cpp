@@ -9,61 +9,64 @@ using testing_support::FormHarness;
 namespace {
 
 struct HolidayCase {
-    QDate date;
+    rt::Date date;
     const char* caption;  // UTF-8, exact
     rt::Colour colour;
 };
 
-QString dateCaption(const QLocale& locale, const QDate& date)
+// Worked out by Qt's own locale, beside the runtime's.
+std::string dateCaption(const QLocale& locale, const rt::Date& date)
 {
-    return locale.toString(date, QLocale::ShortFormat) + " , " + locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+    const QDate d(date.year(), date.month(), date.day());
+    return (locale.toString(d, QLocale::ShortFormat) + " , " + locale.dayName(d.dayOfWeek(), QLocale::LongFormat))
+        .toStdString();
 }
 
 // Run in this order through one form: each day must show what a run started
 // that day would, whatever the day before left on the label.
 const HolidayCase kCases[] = {
     // Plain rows in the label's red; a blank before "!" is kept.
-    {QDate(2027, 1, 1), "День тельняшки!", rt::kRed},
-    {QDate(2026, 1, 12), "День Зорвена !", rt::kRed},
+    {rt::Date(2027, 1, 1), "День тельняшки!", rt::kRed},
+    {rt::Date(2026, 1, 12), "День Зорвена !", rt::kRed},
     // Blue first; the next red row and the next empty day are red again.
-    {QDate(2027, 1, 27), "День снятия блокады Ленинграда!", rt::kBlue},
-    {QDate(2027, 1, 28), "", rt::kRed},
-    {QDate(2027, 1, 27), "День снятия блокады Ленинграда!", rt::kBlue},
-    {QDate(2026, 2, 23), "День защитника Отечества!", rt::kRed},
+    {rt::Date(2027, 1, 27), "День снятия блокады Ленинграда!", rt::kBlue},
+    {rt::Date(2027, 1, 28), "", rt::kRed},
+    {rt::Date(2027, 1, 27), "День снятия блокады Ленинграда!", rt::kBlue},
+    {rt::Date(2026, 2, 23), "День защитника Отечества!", rt::kRed},
     // Two texts on one line.
-    {QDate(2026, 9, 8), "День Новороссийской ВМБ! День Бородинского сражения!", rt::kRed},
+    {rt::Date(2026, 9, 8), "День Новороссийской ВМБ! День Бородинского сражения!", rt::kRed},
     // 7 and 10 July: one line in blue on a weekday; on a Sunday the Sunday
     // holiday above it, in red.
-    {QDate(2026, 7, 7), "День победы русского флота над турецким флотом в бухте Чесма !", rt::kBlue},
-    {QDate(2030, 7, 7),
+    {rt::Date(2026, 7, 7), "День победы русского флота над турецким флотом в бухте Чесма !", rt::kBlue},
+    {rt::Date(2030, 7, 7),
      "День морского и речного флота!\r\nДень победы русского флота над турецким флотом в бухте Чесма !", rt::kRed},
-    {QDate(2026, 7, 10), "День победы русской армии над шведами в Полтавском сражении  !", rt::kBlue},
-    {QDate(2022, 7, 10), "День рыбака!\r\nДень победы русской армии над шведами в Полтавском сражении  !", rt::kRed},
+    {rt::Date(2026, 7, 10), "День победы русской армии над шведами в Полтавском сражении  !", rt::kBlue},
+    {rt::Date(2022, 7, 10), "День рыбака!\r\nДень победы русской армии над шведами в Полтавском сражении  !", rt::kRed},
     // Second Sunday of April: blue on every day of its week, the caption on
     // the Sunday only; first and last possible Sundays, and the Sunday after.
-    {QDate(2026, 4, 12), "День Селёдки!", rt::kBlue},
-    {QDate(2026, 4, 9), "", rt::kBlue},
-    {QDate(2029, 4, 8), "День Селёдки!", rt::kBlue},
-    {QDate(2030, 4, 14), "День Селёдки!", rt::kBlue},
-    {QDate(2029, 4, 15), "", rt::kRed},
+    {rt::Date(2026, 4, 12), "День Селёдки!", rt::kBlue},
+    {rt::Date(2026, 4, 9), "", rt::kBlue},
+    {rt::Date(2029, 4, 8), "День Селёдки!", rt::kBlue},
+    {rt::Date(2030, 4, 14), "День Селёдки!", rt::kBlue},
+    {rt::Date(2029, 4, 15), "", rt::kRed},
     // First Sunday of July.
-    {QDate(2026, 7, 5), "День морского и речного флота!", rt::kRed},
-    {QDate(2026, 7, 3), "", rt::kRed},
-    {QDate(2029, 7, 1), "День морского и речного флота!", rt::kRed},
+    {rt::Date(2026, 7, 5), "День морского и речного флота!", rt::kRed},
+    {rt::Date(2026, 7, 3), "", rt::kRed},
+    {rt::Date(2029, 7, 1), "День морского и речного флота!", rt::kRed},
     // Second Sunday of July.
-    {QDate(2026, 7, 12), "День рыбака!", rt::kRed},
-    {QDate(2026, 7, 9), "", rt::kRed},
-    {QDate(2029, 7, 8), "День рыбака!", rt::kRed},
-    {QDate(2024, 7, 14), "День рыбака!", rt::kRed},
+    {rt::Date(2026, 7, 12), "День рыбака!", rt::kRed},
+    {rt::Date(2026, 7, 9), "", rt::kRed},
+    {rt::Date(2029, 7, 8), "День рыбака!", rt::kRed},
+    {rt::Date(2024, 7, 14), "День рыбака!", rt::kRed},
     // Last Sunday of July.
-    {QDate(2026, 7, 26), "День Военно-Морского Флота!", rt::kRed},
-    {QDate(2026, 7, 28), "", rt::kRed},
-    {QDate(2027, 7, 25), "День Военно-Морского Флота!", rt::kRed},
-    {QDate(2022, 7, 31), "День Военно-Морского Флота!", rt::kRed},
-    {QDate(2022, 7, 24), "", rt::kRed},
+    {rt::Date(2026, 7, 26), "День Военно-Морского Флота!", rt::kRed},
+    {rt::Date(2026, 7, 28), "", rt::kRed},
+    {rt::Date(2027, 7, 25), "День Военно-Морского Флота!", rt::kRed},
+    {rt::Date(2022, 7, 31), "День Военно-Морского Флота!", rt::kRed},
+    {rt::Date(2022, 7, 24), "", rt::kRed},
     // No row.
-    {QDate(2028, 2, 29), "", rt::kRed},
-    {QDate(2026, 12, 12), "", rt::kRed},
+    {rt::Date(2028, 2, 29), "", rt::kRed},
+    {rt::Date(2026, 12, 12), "", rt::kRed},
 };
 
 }  // namespace
@@ -79,14 +82,14 @@ class HolidayCaption : public ::testing::TestWithParam<QLocale> {};
 TEST_P(HolidayCaption, ShowsTodaysRowInItsColour)
 {
     const QLocale locale = GetParam();
-    FormHarness h(1024, 768, QDateTime(QDate(2026, 12, 12), QTime(9, 0)), locale);
+    FormHarness h(1024, 768, rt::DateTime(rt::Date(2026, 12, 12), rt::Time(9, 0, 0)), locale);
     Form1& f = *h.form;
     f.Form_Load();
     for (const HolidayCase& c : kCases) {
-        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
-        h.clock.set(QDateTime(c.date, QTime(12, 0)));
+        SCOPED_TRACE(testing_support::text(c.date));
+        h.clock.set(rt::DateTime(c.date, rt::Time(12, 0, 0)));
         f.Timer2_Timer();
-        EXPECT_EQ(f.Label4.Caption.value(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f.Label4.Caption.value(), c.caption);
         EXPECT_EQ(f.Label4.ForeColor.value(), c.colour);
         EXPECT_EQ(f.Label3.Caption.value(), dateCaption(locale, c.date));
     }
@@ -103,17 +106,17 @@ INSTANTIATE_TEST_SUITE_P(Locales, HolidayCaption,
 
 TEST(HolidayCaptionAtMidnight, ClearsTheCaptionAndMovesTheDate)
 {
-    FormHarness h(1024, 768, QDateTime(QDate(2027, 1, 27), QTime(23, 59, 59)));
+    FormHarness h(1024, 768, rt::DateTime(rt::Date(2027, 1, 27), rt::Time(23, 59, 59)));
     Form1& f = *h.form;
     f.Form_Load();
     f.Timer2_Timer();
-    EXPECT_EQ(f.Label4.Caption.value(), QStringLiteral("День снятия блокады Ленинграда!"));
+    EXPECT_EQ(f.Label4.Caption.value(), "День снятия блокады Ленинграда!");
     EXPECT_EQ(f.Label4.ForeColor.value(), rt::kBlue);
-    EXPECT_EQ(f.Label3.Caption.value(), QStringLiteral("27.01.2027 , среда"));
+    EXPECT_EQ(f.Label3.Caption.value(), "27.01.2027 , среда");
 
     h.clock.advanceMs(1000);
     f.Timer2_Timer();
-    EXPECT_EQ(f.Label4.Caption.value(), QString());
+    EXPECT_EQ(f.Label4.Caption.value(), "");
     EXPECT_EQ(f.Label4.ForeColor.value(), rt::kRed);
-    EXPECT_EQ(f.Label3.Caption.value(), QStringLiteral("28.01.2027 , четверг"));
+    EXPECT_EQ(f.Label3.Caption.value(), "28.01.2027 , четверг");
 }

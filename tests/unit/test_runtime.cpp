@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QGraphicsItem>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -11,6 +10,8 @@
 #include <limits>
 
 #include "runtime/numeric.h"
+#include "runtime/qt/picture.h"
+#include "runtime/qt/text_box.h"
 #include "runtime/resume_next.h"
 #include "support/form_fixture.h"
 #include "support/wait.h"
@@ -55,7 +56,7 @@ TEST(ControlArray, LoadCopiesTheDesignElementHiddenAndRefusesTakenIndexes)
     EXPECT_FALSE(f.ImgB(7).Visible);
     EXPECT_DOUBLE_EQ(f.ImgB(7).Width, 1050);
     EXPECT_DOUBLE_EQ(f.ImgB(7).Height, 825);
-    EXPECT_EQ(f.ImgB(7).picture().path(), f.ImgB(100).picture().path());
+    EXPECT_EQ(f.ImgB(7).picture().data(), f.ImgB(100).picture().data());  // one shared picture
     EXPECT_THROW(f.ImgB.Load(7), rt::Error);
     EXPECT_THROW(f.ImgB.Load(100), rt::Error);
     EXPECT_THROW(f.ImgB(8), rt::Error);
@@ -66,14 +67,14 @@ TEST(Pictures, ImagesTakeTheirPicturesPixelSizeTimesTwipsPerPixel)
 {
     struct Case { double tpp; } cases[] = {{15.0}, {12.0}, {7.5}};  // 96, 120 and 192 dots per inch
     for (auto c : cases) {
-        FormHarness h(1024, 768, QDateTime(QDate(2026, 12, 12), QTime(3, 0)), QLocale::c(), c.tpp);
+        FormHarness h(1024, 768, rt::DateTime(rt::Date(2026, 12, 12), rt::Time(3, 0)), QLocale::c(), c.tpp);
         Form1& f = *h.form;
         struct { const rt::Image& image; int w, h; } images[] = {
             {f.Image1, 105, 75},  {f.ImgSM(0), 20, 20},  {f.ImgSS(0), 25, 7},  {f.ImgSH(0), 40, 40},
             {f.ImgCenter, 60, 78}, {f.ImgB(100), 70, 55}, {f.ImgS(100), 20, 16}};
         for (auto& i : images) {
-            EXPECT_DOUBLE_EQ(i.image.Width, i.w * c.tpp) << i.image.name().toStdString();
-            EXPECT_DOUBLE_EQ(i.image.Height, i.h * c.tpp) << i.image.name().toStdString();
+            EXPECT_DOUBLE_EQ(i.image.Width, i.w * c.tpp) << i.image.name();
+            EXPECT_DOUBLE_EQ(i.image.Height, i.h * c.tpp) << i.image.name();
         }
     }
 }
@@ -86,7 +87,7 @@ TEST(Pictures, DecodedAheadIsTheSameDecodeTakenOnceAtItsRatio)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(":/pictures/background.jpg"), file));
-    const rt::Picture photo(file);
+    const rt::QtPicture photo(file);
     const QImage plain = photo.decode(1.0);
     ASSERT_FALSE(plain.isNull());
     EXPECT_FALSE(photo.decodedAhead());
@@ -100,7 +101,6 @@ TEST(Pictures, DecodedAheadIsTheSameDecodeTakenOnceAtItsRatio)
     EXPECT_FALSE(photo.decodedAhead());       // taken once:
     EXPECT_TRUE(photo.decode(1.0).isNull());  // afterwards a fresh decode, of a file that is gone
     rt::Picture().decodeAhead(1.0);           // no picture: nothing to do
-    EXPECT_FALSE(rt::Picture().decodedAhead());
 }
 
 TEST(Labels, SizeFollowsTheCaptionAndCrLfMakesTwoLines)
@@ -109,14 +109,14 @@ TEST(Labels, SizeFollowsTheCaptionAndCrLfMakesTwoLines)
     Form1& f = *h.form;
     const double emptyWidth = f.Label4.Width, oneLine = f.Label4.Height;
     EXPECT_GT(oneLine, 0);
-    f.Label4.Caption = QStringLiteral("День рыбака!");
+    f.Label4.Caption = "День рыбака!";
     EXPECT_GT(f.Label4.Width, emptyWidth);
     EXPECT_DOUBLE_EQ(f.Label4.Height, oneLine);
     const double single = f.Label4.Width;
-    f.Label4.Caption = QStringLiteral("День рыбака!\r\nДень победы русской армии над шведами в Полтавском сражении  !");
+    f.Label4.Caption = "День рыбака!\r\nДень победы русской армии над шведами в Полтавском сражении  !";
     EXPECT_DOUBLE_EQ(f.Label4.Height, 2 * oneLine);
     EXPECT_GT(f.Label4.Width, single);
-    f.Label4.Caption = QString();
+    f.Label4.Caption = "";
     EXPECT_DOUBLE_EQ(f.Label4.Height, oneLine);
 }
 
@@ -124,14 +124,15 @@ TEST(Labels, FontsAreTheNearestDebianFacesAndRenderCyrillic)
 {
     FormHarness h;
     Form1& f = *h.form;
-    const QFontInfo sans(f.Label4.font()), serif(f.Label2.font());
+    const QFont sansFont = rt::toQFont(f.Label4.font()), serifFont = rt::toQFont(f.Label2.font());
+    const QFontInfo sans(sansFont), serif(serifFont);
     EXPECT_EQ(sans.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(serif.family(), QStringLiteral("Liberation Serif"));
     EXPECT_TRUE(sans.bold());
     EXPECT_TRUE(serif.italic());
-    EXPECT_TRUE(QFontMetrics(f.Label2.font()).inFont(QChar(0x0416)));  // Ж
-    EXPECT_DOUBLE_EQ(f.Label4.font().pointSizeF(), 13.5);
-    EXPECT_DOUBLE_EQ(f.Label2.font().pointSizeF(), 20.25);
+    EXPECT_TRUE(QFontMetrics(serifFont).inFont(QChar(0x0416)));  // Ж
+    EXPECT_DOUBLE_EQ(sansFont.pointSizeF(), 13.5);
+    EXPECT_DOUBLE_EQ(serifFont.pointSizeF(), 20.25);
 }
 
 TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
@@ -140,12 +141,12 @@ TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
     Form1& f = *h.form;
     f.Form_Load();
     f.run();
-    const QImage shown = f.view().grab().convertToFormat(QImage::Format_RGB32);
-    const QImage background = f.view().renderBackground().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = h.view().grab().convertToFormat(QImage::Format_RGB32);
+    const QImage background = h.view().renderBackground().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(background.size(), QSize(1024, 768));
 
     // Every fully transparent pixel of the cap shows the photograph beneath.
-    const QImage cap = f.ImgCenter.picture().decode().convertToFormat(QImage::Format_ARGB32);
+    const QImage cap = rt::QtPicture::of(f.ImgCenter.picture()).decode().convertToFormat(QImage::Format_ARGB32);
     const QPoint origin(int(std::lround(f.ImgCenter.Left / 15)), int(std::lround(f.ImgCenter.Top / 15)));
     int transparent = 0;
     for (int y = 0; y < cap.height(); ++y)
@@ -154,10 +155,8 @@ TEST(Background, TransparentPixelsShowThePhotographNotTheWindowsWhite)
                 continue;
             const QPoint at = origin + QPoint(x, y);
             // Only where the cap alone lies over the background.
-            int visibleItems = 0;
-            for (QGraphicsItem* item : f.scene().items(QRectF(at, QSizeF(1, 1))))
-                visibleItems += item->isVisible() ? 1 : 0;
-            if (visibleItems != 1 || f.controlAt(at) != f.ImgCenter.item())
+            const auto over = f.scene().paintOrder(rt::RectF{double(at.x()), double(at.y()), 1, 1});
+            if (over.size() != 1 || f.controlAt(rt::Point{at.x(), at.y()}) != &f.ImgCenter.item())
                 continue;
             ++transparent;
             ASSERT_EQ(shown.pixel(at), background.pixel(at)) << x << "," << y;
@@ -177,7 +176,7 @@ TEST(Background, RepaintedPiecesMatchTheWholeStretchExactly)
         f.Form_Load();
         f.run();
         QCoreApplication::processEvents();
-        const int paintsBefore = f.view().paintCount();
+        const int paintsBefore = h.view().paintCount();
         // Seven seconds: the second hand moves off its first places and
         // comes back over some of them, repainted a piece at a time.
         for (int i = 0; i < 7; ++i) {
@@ -185,9 +184,9 @@ TEST(Background, RepaintedPiecesMatchTheWholeStretchExactly)
             f.Timer_Timer();
             QCoreApplication::processEvents();
         }
-        ASSERT_GT(f.view().paintCount(), paintsBefore);
-        const QImage shown = f.view().shown().convertToFormat(QImage::Format_RGB32);
-        const QImage whole = f.view().grab().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GT(h.view().paintCount(), paintsBefore);
+        const QImage shown = h.view().shown().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = h.view().grab().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), whole.size());
         int differ = 0;
         for (int y = 0; y < whole.height(); ++y)
@@ -206,7 +205,7 @@ TEST(Background, AreaNoPictureCoversShowsTheWindowsWhite)
     f.Width = 1024 * 15;
     f.Height = 768 * 15;
     f.PaintPicture(f.PctFon.Picture, 0, 0, 7500, 7500);  // only the top left 500 x 500 pixels
-    const QImage shown = f.view().renderBackground().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = h.view().renderBackground().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(1024, 768));
     EXPECT_EQ(shown.pixel(700, 600), qRgb(255, 255, 255));
     EXPECT_EQ(shown.pixel(500, 10), qRgb(255, 255, 255));
@@ -218,17 +217,17 @@ TEST(Form, PctFonIsNeverShownAndTheDesignElementsExistAtLoad)
 {
     FormHarness h;
     Form1& f = *h.form;
-    for (const QString& name : f.stackingOrder())
-        EXPECT_NE(name, QStringLiteral("PctFon"));
+    for (const std::string& name : f.stackingOrder())
+        EXPECT_NE(name, "PctFon");
     EXPECT_TRUE(f.ImgS(100).Visible);
     EXPECT_TRUE(f.ImgB(100).Visible);
     EXPECT_FALSE(f.ImgS.exists(0));
     EXPECT_FALSE(f.ImgB.exists(0));
     for (rt::ImageArray* a : {&f.ImgSH, &f.ImgSM, &f.ImgSS})
         EXPECT_TRUE((*a)(0).Visible);
-    EXPECT_TRUE(f.Label3.Caption.value().isEmpty());
-    EXPECT_TRUE(f.Label4.Caption.value().isEmpty());
+    EXPECT_TRUE(f.Label3.Caption.value().empty());
+    EXPECT_TRUE(f.Label4.Caption.value().empty());
     EXPECT_EQ(f.Label4.ForeColor.value(), rt::kRed);
-    EXPECT_EQ(f.Label2.Caption.value(), QStringLiteral("\"Морские праздники России\""));
-    EXPECT_EQ(f.Label2.Caption.value().size(), 26);
+    EXPECT_EQ(f.Label2.Caption.value(), "\"Морские праздники России\"");
+    EXPECT_EQ(QString::fromStdString(f.Label2.Caption.value()).size(), 26);
 }

@@ -101,10 +101,10 @@ TEST(TickAligner, WakesJustAfterTheNextSecondAndNeverTicksTwiceInOne)
 class SteeredClock final : public rt::Clock {
 public:
     SteeredClock(qint64 startMs, double rate) : rate_(rate) { anchor(startMs); }
-    QDateTime now() const override
+    rt::DateTime now() const override
     {
         const qint64 t = anchorMs_ + std::llround(real_.elapsed() * rate_);
-        return QDateTime::fromMSecsSinceEpoch(std::min(t, ceilingMs_));
+        return rt::DateTime::fromMsecsSinceEpoch(std::min(t, ceilingMs_));
     }
     // Jump to just before the next second, so that a test waits milliseconds
     // rather than seconds for each tick.
@@ -150,11 +150,11 @@ TEST(Timer, TicksOncePerSecondOfTheClock)
         SteeredClock clock(start, rate);
         rt::QtLocale locale;
         testing_support::RecordingPlayer player;
-        rt::Form form(rt::Services{clock, locale, player, rt::ScreenInfo{}, QString(), [] {}}, QStringLiteral("T"));
+        rt::Form form(rt::Services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "", [] {}}, "T");
         std::vector<qint64> ticked;
         std::vector<qint64> offsets;
-        rt::Timer timer(form, QStringLiteral("Timer"), 1000, true, [&] {
-            const qint64 now = clock.now().toMSecsSinceEpoch();
+        rt::Timer timer(form, "Timer", 1000, true, [&] {
+            const qint64 now = clock.now().msecsSinceEpoch();
             ticked.push_back(secondOf(now));
             offsets.push_back(now - secondOf(now) * kSecond);
             clock.anchor((secondOf(now) + 1) * kSecond - 10);
@@ -180,15 +180,15 @@ TEST(Timer, TicksOncePerSecondOfTheClock)
 TEST(Timer, AnUntrappedErrorEndsTheForm)
 {
     testing_support::app();
-    rt::ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(3, 0, 0)));
+    rt::ManualClock clock(rt::DateTime(rt::Date(2026, 12, 12), rt::Time(3, 0, 0)));
     rt::QtLocale locale;
     testing_support::RecordingPlayer player;
     int ends = 0;
-    rt::Form form(rt::Services{clock, locale, player, rt::ScreenInfo{}, QString(), [&] { ++ends; }},
-                  QStringLiteral("T"));
+    rt::Form form(rt::Services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "", [&] { ++ends; }},
+                  "T");
     int later = 0;
-    rt::Timer failing(form, QStringLiteral("Failing"), 1000, true, [] { throw rt::Error("element does not exist"); });
-    rt::Timer other(form, QStringLiteral("Other"), 1000, true, [&] { ++later; });
+    rt::Timer failing(form, "Failing", 1000, true, [] { throw rt::Error("element does not exist"); });
+    rt::Timer other(form, "Other", 1000, true, [&] { ++later; });
 
     clock.advanceMs(1010);
     EXPECT_NO_THROW(rt::Timer::wakeDue(form));

@@ -15,11 +15,11 @@ namespace {
 
 struct ThreeTimers {
     explicit ThreeTimers(rt::Clock& clock)
-        : services{clock, locale, player, rt::ScreenInfo{}, QStringLiteral("/tmp"), [] {}},
-          form(services, QStringLiteral("T")),
-          a(form, QStringLiteral("A"), 1000, true, [this] { order += 'a'; }),
-          b(form, QStringLiteral("B"), 1000, true, [this] { order += 'b'; }),
-          c(form, QStringLiteral("C"), 1000, true, [this] { order += 'c'; })
+        : services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "/tmp", [] {}},
+          form(services, "T"),
+          a(form, "A", 1000, true, [this] { order += 'a'; }),
+          b(form, "B", 1000, true, [this] { order += 'b'; }),
+          c(form, "C", 1000, true, [this] { order += 'c'; })
     {
     }
 
@@ -57,7 +57,7 @@ TEST(SharedWakeup, ThreeTimersOfOneSecondWakeTheProgramOnceASecond)
 TEST(SharedWakeup, ManualClockTicksEachNewSecondOnceInCreationOrderAndSurvivesJumps)
 {
     testing_support::app();
-    rt::ManualClock clock(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 58, 10)));
+    rt::ManualClock clock(rt::DateTime(rt::Date(2026, 3, 29), rt::Time(1, 59, 58, 10)));
     ThreeTimers t(clock);
     std::string expected;
     auto step = [&](qint64 ms) {
