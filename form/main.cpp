@@ -1,6 +1,7 @@
 // The program's entry point hands the form to the runtime, which owns the
-// run from then on. With --root or --window-id it runs as a module of a
-// screen-saver host: the same clock, drawn into the host's window.
+// run from then on: one clock on every monitor. With --root or --window-id
+// it runs as a module of a screen-saver host: the same clock, drawn into
+// the host's window.
 #include <QApplication>
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include "form/form1.h"
 #include "runtime/app.h"
 #include "runtime/display_bells.h"
+#include "runtime/every_screen.h"
 #include "runtime/host_window.h"
+#include "runtime/platform.h"
 #include "runtime/sound.h"
 
 namespace {
@@ -27,10 +30,8 @@ int main(int argc, char** argv)
         complain(*error);
         return 2;
     }
-    if (!rt::displayAvailable()) {
-        std::fprintf(stderr, "shipclock: cannot open the X display%s%s; run it from a desktop session.\n",
-                     std::getenv("DISPLAY") ? " " : " (DISPLAY is not set)",
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    if (const auto missing = rt::chooseDisplay(request.hosted())) {
+        complain(*missing + QLatin1Char('.'));
         return 2;
     }
     rt::preparePlatform();
@@ -64,14 +65,22 @@ int main(int argc, char** argv)
     }
     rt::Services services{clock, locale, *sound, screen, rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
-    Form1 form(std::move(services));
+    const auto makeForm = [](rt::Services s) { return std::make_unique<Form1>(std::move(s)); };
+    std::unique_ptr<rt::Form> hosted;
+    std::unique_ptr<rt::FormsOnEveryScreen> forms;
+    int status = 0;
     if (host) {
-        form.hostIn(host->id());
-        host->onGone([&form] { form.End(); });
+        hosted = makeForm(std::move(services));
+        hosted->hostIn(host->id());
+        host->onGone([&hosted] { hosted->End(); });
+        rt::endOnTermination([&hosted] { hosted->End(); });
+        status = rt::runForm(app, *hosted);
+    } else {
+        forms = std::make_unique<rt::FormsOnEveryScreen>(std::move(services), makeForm);
+        rt::endOnTermination([] { QCoreApplication::exit(0); });
+        status = rt::runForms(app, [&forms] { return forms->start(); });
     }
-    rt::endOnTermination([&form] { form.End(); });
-    const int status = rt::runForm(app, form);
-    // Nothing outlives the form, so the process ends here rather than wait
+    // Nothing outlives the forms, so the process ends here rather than wait
     // for a stalled sound server to let go of the player's thread.
     std::fflush(nullptr);
     std::_Exit(status);

@@ -1,6 +1,5 @@
-// Program-level services of the runtime: checking for a display before Qt
-// would abort on a missing one, running a form to its end, ending cleanly on
-// SIGTERM, and reading what the command line asks for.
+// Program-level services of the runtime: running a form to its end, ending
+// cleanly on SIGTERM, and reading what the command line asks for.
 #pragma once
 
 #include <QString>
@@ -15,16 +14,11 @@ namespace rt {
 
 class Form;
 
-// Whether the platform Qt will use can be reached. For X11 this opens and
-// closes a connection to the display.
-bool displayAvailable();
-
-// Settles, before the application object exists, how the window's pictures
-// travel to the X server.
-void preparePlatform();
-
 // Loads and shows the form, then runs the event loop until the form ends.
 int runForm(QApplication& app, Form& form);
+// The same for forms that showForms loads and shows; it returns false when
+// start-up already ended the program.
+int runForms(QApplication& app, const std::function<bool()>& showForms);
 
 // Maps the classic Windows font names onto faces Debian ships with the same
 // metrics or the nearest look.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -297,6 +298,25 @@ void Form::hostIn(quintptr window)
     view_->setParent(hostWindow_);
 }
 
+void Form::placeOn(QScreen* screen, const QRect& area)
+{
+    if (screen)
+        view_->setScreen(screen);
+    monitor_ = area;
+    view_->setPosition(monitor_.topLeft() + view_->position());
+}
+
+// A window laid over the whole of its monitor asks for the full-screen
+// state as well: panels and docks then give way to it on any desktop, and
+// on Wayland, where a client cannot place its windows, that is the only
+// way to cover an output.
+bool Form::coversItsScreen() const
+{
+    const QScreen* screen = view_->screen();
+    const QRect monitor = monitor_.isNull() && screen ? screen->geometry() : monitor_;
+    return !monitor.isNull() && view_->geometry() == monitor;
+}
+
 void Form::run()
 {
     Form_Load();
@@ -310,6 +330,8 @@ void Form::run()
         view_->showMaximized();
     else if (windowState_ == 1)
         view_->showMinimized();
+    else if (coversItsScreen())
+        view_->showFullScreen();
     else
         view_->show();
     // Take the keyboard at once, so that a key press reaches the window
@@ -332,7 +354,7 @@ void Form::Move(double left, double top)
     left_ = Sng(left);
     top_ = Sng(top);
     const double tpp = twipsPerPixel();
-    view_->setPosition(int(std::lround(left_ / tpp)), int(std::lround(top_ / tpp)));
+    view_->setPosition(monitor_.topLeft() + QPoint(int(std::lround(left_ / tpp)), int(std::lround(top_ / tpp))));
 }
 
 void Form::PaintPicture(const Picture& picture, double x, double y, double width, double height)

@@ -114,6 +114,11 @@ public:
     // activating it (the window manager's "above" state).
     void SetTopMost();
     void setIcon(const QString& resourcePath);
+    // Puts the window on a monitor (`area` of the desktop, on Qt's screen
+    // `screen`): Move then places it relative to the monitor's corner, and a
+    // window over the whole monitor is shown full screen there. Called
+    // before run().
+    void placeOn(QScreen* screen, const QRect& area);
     // Draws into an existing window of another program (a screen-saver
     // host) instead of a window of its own: as a child filling it, not
     // top-most, taking no input. Called before run().
@@ -161,6 +166,7 @@ public:
 
 private:
     void resizeWindow();
+    bool coversItsScreen() const;
 
     Services services_;
     QGraphicsScene scene_;
@@ -170,6 +176,7 @@ private:
     int windowState_ = 2;
     float width_ = 6000, height_ = 2700;
     float left_ = 0, top_ = 0;
+    QRect monitor_;  // the part of the desktop placeOn chose, in desktop pixels
     double frontZ_ = 0, backZ_ = -1000000;
     bool ended_ = false;
 };

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QScreen;
+
 namespace rt {
 
 class Clock {
@@ -79,6 +81,8 @@ struct ScreenInfo {
     double devicePixelRatio = 1.0; // for choosing 2x pictures
 };
 
+// A monitor's, or with none the built-in 1024 x 768 at 96 dots per inch.
+ScreenInfo screenInfo(const QScreen* screen);
 ScreenInfo primaryScreenInfo();
 
 // What a form needs from outside. References must outlive the form.

@@ -1,0 +1,21 @@
+// Which display the clock opens, settled before the application object
+// exists: Qt aborts the program when its platform cannot start, so the
+// display is tried first and a missing one reported in plain words.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace rt {
+
+// Picks Qt's platform: X when DISPLAY can be reached, else Wayland when
+// WAYLAND_DISPLAY can; with needsX (the host modes, whose window is an X
+// window) only X. A platform the user named in QT_QPA_PLATFORM is kept
+// where it can serve. Returns what is missing when no display can be used.
+std::optional<QString> chooseDisplay(bool needsX);
+
+// Settles how the window's pictures travel to the X server.
+void preparePlatform();
+
+}  // namespace rt
