@@ -1,7 +1,8 @@
-// The program's entry point picks the platform (Qt), hands the form to the
-// runtime, which owns the run from then on. With --root or --window-id it
-// runs as a module of a screen-saver host: the same clock, drawn into the
-// host's window. This is the one file of the clock that knows the platform.
+// The program's entry point picks the platform (Qt) and hands the form to
+// the runtime, which owns the run from then on: one clock on every monitor.
+// With --root or --window-id it runs as a module of a screen-saver host:
+// the same clock, drawn into the host's window. This is the one file of the
+// clock that knows the platform.
 #include <QApplication>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "runtime/qt/command_line.h"
 #include "runtime/qt/display.h"
 #include "runtime/qt/display_sound.h"
+#include "runtime/qt/every_screen.h"
 #include "runtime/qt/host_window.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
@@ -33,10 +35,8 @@ int main(int argc, char** argv)
         complain(*error);
         return 2;
     }
-    if (!rt::displayAvailable()) {
-        std::fprintf(stderr, "shipclock: cannot open the X display%s%s; run it from a desktop session.\n",
-                     std::getenv("DISPLAY") ? " " : " (DISPLAY is not set)",
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    if (const auto missing = rt::chooseDisplay(request.hosted())) {
+        complain(*missing + QLatin1Char('.'));
         return 2;
     }
     rt::preparePlatform();
@@ -71,14 +71,22 @@ int main(int argc, char** argv)
     }
     rt::Services services{platform, clock, locale, *sound, screen, rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
-    Form1 form(std::move(services));
+    const auto makeForm = [](rt::Services s) { return std::make_unique<Form1>(std::move(s)); };
+    std::unique_ptr<rt::Form> hosted;
+    std::unique_ptr<rt::FormsOnEveryScreen> forms;
+    int status = 0;
     if (host) {
-        form.hostIn(host->id());
-        host->onGone([&form] { form.End(); });
+        hosted = makeForm(std::move(services));
+        hosted->hostIn(host->id());
+        host->onGone([&hosted] { hosted->End(); });
+        rt::endOnTermination([&hosted] { hosted->End(); });
+        status = rt::runForm(app, *hosted);
+    } else {
+        forms = std::make_unique<rt::FormsOnEveryScreen>(std::move(services), makeForm);
+        rt::endOnTermination([] { QCoreApplication::exit(0); });
+        status = rt::runForms(app, [&forms] { return forms->start(); });
     }
-    rt::endOnTermination([&form] { form.End(); });
-    const int status = rt::runForm(app, form);
-    // Nothing outlives the form, so the process ends here rather than wait
+    // Nothing outlives the forms, so the process ends here rather than wait
     // for a stalled sound server to let go of the player's thread.
     std::fflush(nullptr);
     std::_Exit(status);

@@ -7,7 +7,7 @@ set -euo pipefail
 BUILD_PKGS=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-wayland libqt6svg6
-  libgif-dev libjpeg62-turbo-dev libxcb1-dev
+  libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils
@@ -16,7 +16,7 @@ TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
   faketime pulseaudio sox libsox-fmt-all locales
   dpkg-dev file lintian desktop-file-utils appstream binutils-mingw-w64-x86-64
-  xserver-xephyr weston xscreensaver
+  xserver-xephyr x11-xserver-utils weston xscreensaver
 )
 
 want=("${BUILD_PKGS[@]}")

@@ -8,13 +8,20 @@
 
 namespace rt {
 
-int runForm(QApplication& app, Form& form)
+int runForms(QApplication& app, const std::function<bool()>& showForms)
 {
     enlargeDisplaySendBuffer(app);
-    form.run();
-    if (form.ended())
+    if (!showForms())
         return 0;
     return app.exec();
+}
+
+int runForm(QApplication& app, Form& form)
+{
+    return runForms(app, [&form] {
+        form.run();
+        return !form.ended();
+    });
 }
 
 void installFontSubstitutes()

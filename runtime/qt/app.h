@@ -2,6 +2,8 @@
 // the form's load to its end.
 #pragma once
 
+#include <functional>
+
 class QApplication;
 
 namespace rt {
@@ -10,6 +12,9 @@ class Form;
 
 // Loads and shows the form, then runs the event loop until the form ends.
 int runForm(QApplication& app, Form& form);
+// The same for forms that showForms loads and shows; it returns false when
+// start-up already ended the program.
+int runForms(QApplication& app, const std::function<bool()>& showForms);
 
 // Maps the classic Windows font names onto faces Debian ships with the same
 // metrics or the nearest look.

@@ -1,27 +1,106 @@
 #include "runtime/qt/display.h"
 
+#include <QByteArray>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace rt {
 
-bool displayAvailable()
+namespace {
+
+bool xDisplayReachable()
 {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
-        return true;  // offscreen, wayland...: Qt reports its own errors
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const bool ok = c && !xcb_connection_has_error(c);
     if (c)
         xcb_disconnect(c);
     return ok;
+}
+
+// Where the compositor listens, found as Wayland's client library finds
+// it: WAYLAND_DISPLAY, a name under XDG_RUNTIME_DIR or an absolute path.
+QByteArray waylandSocketPath()
+{
+    const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty() || name.startsWith('/'))
+        return name;
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    return runtimeDir.isEmpty() ? QByteArray() : runtimeDir + '/' + name;
+}
+
+bool waylandDisplayReachable()
+{
+    const QByteArray path = waylandSocketPath();
+    sockaddr_un address{};
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Qt's Wayland platform is a package of its own (qt6-wayland); without it
+// Qt would abort with a list of the platforms it has.
+bool waylandPlatformInstalled()
+{
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
+QString whatIsMissing(bool needsX)
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString x = display.isEmpty() ? QStringLiteral("no X display (DISPLAY is not set)")
+                                        : QStringLiteral("cannot open the X display %1").arg(display);
+    if (needsX)
+        return x + QStringLiteral(", and a screen-saver host's window is an X window");
+    const QString w = wayland.isEmpty() ? QStringLiteral("no Wayland display (WAYLAND_DISPLAY is not set)")
+                                        : QStringLiteral("cannot reach the Wayland display %1").arg(wayland);
+    return x + QStringLiteral(" and ") + w + QStringLiteral("; run it from a desktop session");
+}
+
+}  // namespace
+
+std::optional<QString> chooseDisplay(bool needsX)
+{
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (needsX) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return xDisplayReachable() ? std::nullopt : std::optional(whatIsMissing(true));
+    }
+    if (!asked.isEmpty() && !asked.startsWith("xcb"))
+        return std::nullopt;  // offscreen, wayland...: Qt reports its own errors
+    // X first where both are there: a Wayland desktop's X server shows a
+    // full-screen X window as well, on every monitor.
+    if (xDisplayReachable()) {
+        qputenv("QT_QPA_PLATFORM", asked.isEmpty() ? QByteArray("xcb") : asked);
+        return std::nullopt;
+    }
+    if (asked.isEmpty() && waylandDisplayReachable()) {
+        if (!waylandPlatformInstalled())
+            return QStringLiteral("the desktop is a Wayland display (%1), and Qt's Wayland platform is not "
+                                  "installed: install the package qt6-wayland")
+                .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        return std::nullopt;
+    }
+    return whatIsMissing(false);
 }
 
 namespace {

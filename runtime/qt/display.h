@@ -1,14 +1,22 @@
-// The display the window goes to: whether it can be reached at all, and
-// how the window's pictures travel to it.
+// Which display the clock opens, and how the window's pictures travel to
+// it. The display is settled before the application object exists: Qt
+// aborts the program when its platform cannot start, so the display is
+// tried first and a missing one reported in plain words.
 #pragma once
+
+#include <QString>
+
+#include <optional>
 
 class QGuiApplication;
 
 namespace rt {
 
-// Whether the platform Qt will use can be reached. For X11 this opens and
-// closes a connection to the display.
-bool displayAvailable();
+// Picks Qt's platform: X when DISPLAY can be reached, else Wayland when
+// WAYLAND_DISPLAY can; with needsX (the host modes, whose window is an X
+// window) only X. A platform the user named in QT_QPA_PLATFORM is kept
+// where it can serve. Returns what is missing when no display can be used.
+std::optional<QString> chooseDisplay(bool needsX);
 
 // Settles, before the application object exists, how the window's pictures
 // travel to the X server.

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,10 @@ FormView::FormView(Form& form) : form_(form), store_(this)
 
 FormView::~FormView()
 {
-    delete host_;
+    // This window is still the host window's child here, and would be
+    // deleted again with it: the host window goes once this one has.
+    if (host_)
+        host_->deleteLater();
 }
 
 void FormView::setTitle(const std::string& title)
@@ -56,7 +60,26 @@ void FormView::resize(Size pixels)
 
 void FormView::move(Point pixels)
 {
-    setPosition(pixels.x, pixels.y);
+    setPosition(monitor_.topLeft() + QPoint(pixels.x, pixels.y));
+}
+
+void FormView::placeOn(QScreen* screen, const QRect& area)
+{
+    if (screen)
+        setScreen(screen);
+    monitor_ = area;
+    setPosition(monitor_.topLeft() + position());
+}
+
+// A window laid over the whole of its monitor asks for the full-screen
+// state as well: panels and docks then give way to it on any desktop, and
+// on Wayland, where a client cannot place its windows, that is the only
+// way to cover an output.
+bool FormView::coversItsScreen() const
+{
+    const QScreen* screen = this->screen();
+    const QRect monitor = monitor_.isNull() && screen ? screen->geometry() : monitor_;
+    return !monitor.isNull() && geometry() == monitor;
 }
 
 void FormView::show(WindowState state)
@@ -69,6 +92,8 @@ void FormView::show(WindowState state)
         showMaximized();
     else if (state == WindowState::Minimized)
         showMinimized();
+    else if (coversItsScreen())
+        showFullScreen();
     else
         QWindow::show();
     // Take the keyboard at once, so that a key press reaches the window

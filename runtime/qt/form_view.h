@@ -6,6 +6,7 @@
 
 #include <QBackingStore>
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QWindow>
 
@@ -31,6 +32,12 @@ public:
     void hostIn(uint64_t nativeWindow) override;
     void paintPicture(const Picture& picture, const RectF& target) override;
     void changesPending() override;
+
+    // Puts the window on a monitor (`area` of the desktop, on Qt's screen
+    // `screen`): moves then place it relative to the monitor's corner, and a
+    // window over the whole monitor is shown full screen there. Called
+    // before the form runs.
+    void placeOn(QScreen* screen, const QRect& area);
 
     // For checks: what the window shows over area (the whole window by
     // default), drawn afresh as a repaint draws it; and the background alone.
@@ -63,10 +70,12 @@ private:
     void paintBackground(QPainter& painter, const QRectF& rect) const;
     void paintControls(QPainter& painter, const QRectF& area) const;
     bool isBare(const QPointF& position) const;
+    bool coversItsScreen() const;
 
     Form& form_;
     QBackingStore store_;
     QWindow* host_ = nullptr;  // owned; stands for the host's window
+    QRect monitor_;            // the part of the desktop placeOn chose, in desktop pixels
     std::vector<PaintedPicture> pictures_;
     bool painted_ = false;  // the backing store holds the whole window
     bool repaintQueued_ = false;

@@ -16,10 +16,10 @@ std::string QtLocale::dayName(int dayOfWeek) const
     return locale_.dayName(dayOfWeek, QLocale::LongFormat).toStdString();
 }
 
-ScreenInfo primaryScreenInfo()
+ScreenInfo screenInfo(const QScreen* screen)
 {
     ScreenInfo info;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen) {
         const QRect g = screen->geometry();
         info.pixelWidth = g.width();
         info.pixelHeight = g.height();
@@ -29,6 +29,11 @@ ScreenInfo primaryScreenInfo()
         info.devicePixelRatio = screen->devicePixelRatio();
     }
     return info;
+}
+
+ScreenInfo primaryScreenInfo()
+{
+    return screenInfo(QGuiApplication::primaryScreen());
 }
 
 std::string executableFolder()

@@ -10,6 +10,8 @@
 
 #include "runtime/services.h"
 
+class QScreen;
+
 namespace rt {
 
 inline Date toDate(const QDate& d)
@@ -43,6 +45,8 @@ private:
     QLocale locale_;
 };
 
+// A monitor's, or with none the built-in 1024 x 768 at 96 dots per inch.
+ScreenInfo screenInfo(const QScreen* screen);
 ScreenInfo primaryScreenInfo();
 
 // The real folder of the running executable, resolved through symlinks.

@@ -152,6 +152,13 @@ TEST(HostMode, DrawsTheClockIntoTheWindowItIsGivenAndEndsOnSigterm)
          [](const HostWindow&) { return QProcessEnvironment(); }},
         {"XSCREENSAVER_WINDOW with --root", [](const HostWindow&) { return QStringList{QStringLiteral("--root")}; },
          [](const HostWindow& w) { return withVariable(QStringLiteral("XSCREENSAVER_WINDOW"), w.hex()); }},
+        {"a Wayland desktop beside the X display",
+         [](const HostWindow& w) { return QStringList{QStringLiteral("--window-id"), w.hex()}; },
+         [](const HostWindow&) {
+             QProcessEnvironment env = withVariable(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+             return env;
+         }},
         {"--window-id wins over --root",
          [](const HostWindow& w) { return QStringList{QStringLiteral("--root"), QStringLiteral("--window-id"), w.hex()}; },
          [&decoy](const HostWindow&) { return withVariable(QStringLiteral("XSCREENSAVER_WINDOW"), decoy.hex()); }},

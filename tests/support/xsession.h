@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "support/wait.h"
 
@@ -43,38 +45,34 @@ public:
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder");
-        const QString numberFile = dir_.filePath(QStringLiteral("display"));
-        xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb_.setStandardOutputFile(QProcess::nullDevice());
-        // -displayfd lets the server pick a free display number and tell it.
-        xvfb_.start(QStringLiteral("sh"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 %1x%2x24 3>\"$0\" 2>/dev/null")
-                         .arg(width)
-                         .arg(height),
-                     numberFile});
-        QString number;
-        const bool up = waitUntil(
-            [&] {
-                QFile f(numberFile);
-                if (f.open(QIODevice::ReadOnly))
-                    number = QString::fromLatin1(f.readAll()).trimmed();
-                return !number.isEmpty();
-            },
-            20000);
-        if (!up)
-            throw std::runtime_error("Xvfb did not start");
-        display_ = QLatin1Char(':') + number;
-        if (windowManager) {
-            wm_.setProcessEnvironment(environment());
-            wm_.setStandardOutputFile(QProcess::nullDevice());
-            wm_.setStandardErrorFile(QProcess::nullDevice());
-            wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            waitUntil([&] {
-                return command(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .out.contains(QLatin1String("window id"));
-            });
+        display_ = startServer(xvfb_, QStringLiteral("Xvfb"),
+                               QStringLiteral("-screen 0 %1x%2x24").arg(width).arg(height), QProcessEnvironment());
+        if (windowManager)
+            startWindowManager();
+    }
+
+    // Monitors side by side, left to right, as an X server with several
+    // heads joined by Xinerama shows them: Xephyr, one window per head,
+    // inside a private Xvfb large enough to hold them.
+    explicit XSession(const std::vector<QSize>& monitors, bool windowManager = true)
+    {
+        if (!dir_.isValid())
+            throw std::runtime_error("no temporary folder");
+        int width = 0, height = 0;
+        QString screens;
+        for (const QSize& m : monitors) {
+            width += m.width();
+            height = std::max(height, m.height());
+            screens += QStringLiteral(" -screen %1x%2").arg(m.width()).arg(m.height());
         }
+        const QString host = startServer(xvfb_, QStringLiteral("Xvfb"),
+                                         QStringLiteral("-screen 0 %1x%2x24").arg(width).arg(height),
+                                         QProcessEnvironment());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), host);
+        display_ = startServer(nested_, QStringLiteral("Xephyr"), QStringLiteral("+xinerama") + screens, env);
+        if (windowManager)
+            startWindowManager();
     }
 
     ~XSession()
@@ -82,6 +80,7 @@ public:
         for (auto& p : launched_)
             stop(*p);
         stop(wm_);
+        stop(nested_);
         stop(xvfb_);
     }
 
@@ -208,9 +207,49 @@ public:
     }
 
 private:
+    // Starts an X server that picks a free display number itself and tells
+    // it through -displayfd; returns the display's name.
+    QString startServer(QProcess& server, const QString& program, const QString& args, const QProcessEnvironment& env)
+    {
+        const QString numberFile = dir_.filePath(program + QStringLiteral(".display"));
+        if (!env.isEmpty())
+            server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.setStandardOutputFile(QProcess::nullDevice());
+        server.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("exec %1 -displayfd 3 -nolisten tcp %2 3>\"$0\" 2>/dev/null").arg(program, args),
+                      numberFile});
+        QString number;
+        const bool up = waitUntil(
+            [&] {
+                QFile f(numberFile);
+                if (f.open(QIODevice::ReadOnly))
+                    number = QString::fromLatin1(f.readAll()).trimmed();
+                return !number.isEmpty();
+            },
+            20000);
+        if (!up)
+            throw std::runtime_error((program + QStringLiteral(" did not start")).toStdString());
+        return QLatin1Char(':') + number;
+    }
+
+    void startWindowManager()
+    {
+        wm_.setProcessEnvironment(environment());
+        wm_.setStandardOutputFile(QProcess::nullDevice());
+        wm_.setStandardErrorFile(QProcess::nullDevice());
+        wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        waitUntil([&] {
+            return command(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .out.contains(QLatin1String("window id"));
+        });
+    }
+
     QTemporaryDir dir_;
     QString display_;
     QProcess xvfb_;
+    QProcess nested_;
     QProcess wm_;
     std::vector<std::unique_ptr<QProcess>> launched_;
 };

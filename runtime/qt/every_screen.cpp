@@ -1,0 +1,127 @@
+#include "runtime/qt/every_screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "runtime/form.h"
+#include "runtime/qt/form_view.h"
+#include "runtime/qt/services.h"
+
+namespace rt {
+
+namespace {
+// Hands a form's bell requests on while its form is the ringer.
+class SeatPlayer final : public SoundPlayer {
+public:
+    explicit SeatPlayer(SoundPlayer& bells) : bells_(bells) {}
+    void play(const std::string& path) override
+    {
+        if (ringing)
+            bells_.play(path);
+    }
+    bool ringing = false;
+
+private:
+    SoundPlayer& bells_;
+};
+}  // namespace
+
+struct FormsOnEveryScreen::Seat {
+    Monitor monitor;
+    std::unique_ptr<SeatPlayer> player;  // outlives the form that plays through it
+    std::unique_ptr<Form> form;
+};
+
+FormsOnEveryScreen::FormsOnEveryScreen(Services services, MakeForm make)
+    : services_(std::move(services)), make_(std::move(make))
+{
+    // Any form that ends ends the program, and with it all the others.
+    services_.end = [this, end = std::move(services_.end)] {
+        ended_ = true;
+        if (end)
+            end();
+    };
+}
+
+FormsOnEveryScreen::~FormsOnEveryScreen()
+{
+    // Forms first: each plays through its seat's player until it is gone.
+    for (auto& seat : seats_)
+        seat->form.reset();
+}
+
+bool FormsOnEveryScreen::start()
+{
+    follow();
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &FormsOnEveryScreen::follow, Qt::UniqueConnection);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        follow();
+    });
+    // Qt still lists the screen while it tells of its removal.
+    connect(qApp, &QGuiApplication::screenRemoved, this, &FormsOnEveryScreen::follow, Qt::QueuedConnection);
+    return !ended_;
+}
+
+void FormsOnEveryScreen::follow()
+{
+    if (ended_)
+        return;
+    const std::vector<Monitor> now = monitors();
+    std::erase_if(seats_, [&now](const auto& seat) {
+        return std::find(now.begin(), now.end(), seat->monitor) == now.end();
+    });
+    chooseRinger();
+    for (const Monitor& monitor : now) {
+        if (ended_)
+            return;
+        if (std::none_of(seats_.begin(), seats_.end(), [&](const auto& seat) { return seat->monitor == monitor; }))
+            add(monitor);
+    }
+}
+
+void FormsOnEveryScreen::add(const Monitor& monitor)
+{
+    auto seat = std::make_unique<Seat>();
+    seat->monitor = monitor;
+    seat->player = std::make_unique<SeatPlayer>(services_.sound);
+    ScreenInfo screen = screenInfo(monitor.screen);
+    screen.pixelWidth = monitor.geometry.width();
+    screen.pixelHeight = monitor.geometry.height();
+    Services services{services_.platform, services_.clock, services_.locale, *seat->player, screen, services_.appPath, services_.end};
+    seat->form = make_(std::move(services));
+    static_cast<FormView&>(seat->form->window()).placeOn(monitor.screen, monitor.geometry);
+    Form& form = *seat->form;
+    seats_.push_back(std::move(seat));
+    chooseRinger();
+    form.run();
+}
+
+// The ringer stays the ringer while its monitor lasts, so that no point is
+// struck twice; the forms all count the same ticks, so whichever takes over
+// strikes the next point, once.
+void FormsOnEveryScreen::chooseRinger()
+{
+    if (seats_.empty() || std::any_of(seats_.begin(), seats_.end(), [](const auto& s) { return s->player->ringing; }))
+        return;
+    const auto primary = std::find_if(seats_.begin(), seats_.end(), [](const auto& s) {
+        return s->monitor.screen == QGuiApplication::primaryScreen();
+    });
+    (primary != seats_.end() ? *primary : seats_.front())->player->ringing = true;
+}
+
+const Form* FormsOnEveryScreen::ringer() const
+{
+    for (const auto& seat : seats_)
+        if (seat->player->ringing)
+            return seat->form.get();
+    return nullptr;
+}
+
+}  // namespace rt

@@ -1,0 +1,52 @@
+// The clock on every monitor: one form per monitor, each laid out as a
+// screen of that monitor's size, made when the monitor comes and dropped
+// when it goes. The forms share one set of bells: only one of them, the
+// ringer, is heard, and when its monitor goes another rings on.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/qt/monitors.h"
+#include "runtime/services.h"
+
+namespace rt {
+
+class Form;
+
+class FormsOnEveryScreen final : public QObject {
+public:
+    using MakeForm = std::function<std::unique_ptr<Form>(Services)>;
+
+    // `services` is what every form shares; each form gets its own monitor
+    // in place of services.screen, and services.sound hears only the ringer.
+    FormsOnEveryScreen(Services services, MakeForm make);
+    ~FormsOnEveryScreen() override;
+
+    // Makes and shows a form on each monitor there is, and follows the
+    // monitors from then on. False when start-up already ended the program.
+    bool start();
+
+    // For checks: the forms, and which of them rings.
+    int count() const { return int(seats_.size()); }
+    const Form* ringer() const;
+
+private:
+    struct Seat;
+    // Makes the forms match the monitors there are now: a form for each new
+    // monitor, none for a monitor gone or changed in size.
+    void follow();
+    void add(const Monitor& monitor);
+    void chooseRinger();
+
+    Services services_;
+    MakeForm make_;
+    std::vector<std::unique_ptr<Seat>> seats_;
+    bool ended_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+#include "runtime/qt/monitors.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <xcb/xinerama.h>
+
+#include <cstdlib>
+
+namespace rt {
+
+namespace {
+
+std::vector<QRect> xineramaHeads()
+{
+    std::vector<QRect> heads;
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return heads;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_xinerama_id);
+    if (!extension || !extension->present)
+        return heads;
+    auto* active = xcb_xinerama_is_active_reply(c, xcb_xinerama_is_active(c), nullptr);
+    const bool on = active && active->state;
+    std::free(active);
+    if (!on)
+        return heads;
+    if (auto* reply = xcb_xinerama_query_screens_reply(c, xcb_xinerama_query_screens(c), nullptr)) {
+        const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(reply);
+        for (int i = 0; i < xcb_xinerama_query_screens_screen_info_length(reply); ++i)
+            heads.emplace_back(info[i].x_org, info[i].y_org, info[i].width, info[i].height);
+        std::free(reply);
+    }
+    return heads;
+}
+
+QScreen* screenShowing(const QRect& head)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().contains(head.center()))
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+std::vector<Monitor> monitors()
+{
+    std::vector<Monitor> found;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const std::vector<QRect> heads = xineramaHeads();
+    if (heads.size() > size_t(screens.size())) {
+        // The heads are in the server's pixels, Qt's desktop in its own.
+        for (const QRect& head : heads) {
+            QScreen* screen = screenShowing(head);
+            const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+            found.push_back({screen, QRectF(QPointF(head.topLeft()) / ratio, QSizeF(head.size()) / ratio).toRect()});
+        }
+        return found;
+    }
+    for (QScreen* screen : screens)
+        found.push_back({screen, screen->geometry()});
+    return found;
+}
+
+}  // namespace rt

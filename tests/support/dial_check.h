@@ -1,0 +1,85 @@
+// Finds the parts of the clock that never move, the twelve hour marks and
+// the centre cap, in a screenshot: where a screen of a given size puts them,
+// in twips turned into pixels, the pictures' own pixels compared.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+constexpr double kTwipsPerPixel = 15;
+constexpr int kColourTolerance = 16;
+constexpr double kMatchShare = 0.9;
+
+inline QImage picture(const char* name)
+{
+    return QImage(QStringLiteral(":/pictures/%1").arg(QLatin1String(name))).convertToFormat(QImage::Format_ARGB32);
+}
+
+inline bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= kColourTolerance && std::abs(qGreen(a) - qGreen(b)) <= kColourTolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= kColourTolerance;
+}
+
+// The share of a picture's opaque pixels the screenshot shows with its
+// top-left at `at`, best of a pixel's offset either way.
+inline double shownShare(const QImage& shot, const QImage& image, QPoint at)
+{
+    double best = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int opaque = 0, same = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) < 255)
+                        continue;
+                    ++opaque;
+                    const QPoint p = at + QPoint(x + dx, y + dy);
+                    same += shot.rect().contains(p) && near(shot.pixel(p), image.pixel(x, y));
+                }
+            best = std::max(best, opaque ? double(same) / opaque : 0.0);
+        }
+    return best;
+}
+
+// The twelve hour marks and the centre cap of a clock laid out for a
+// screen of the monitor's size, at the monitor's place on the desktop:
+// these never move and nothing covers them. Returns what is misplaced.
+inline std::vector<std::string> misplacedDial(const QImage& shot, const QRect& monitor)
+{
+    static const QImage hourMark = picture("hourmark.gif"), cap = picture("centercap.gif");
+    const double centerX = std::nearbyint(monitor.width() * kTwipsPerPixel / 2);
+    const double centerY = std::nearbyint(monitor.height() * kTwipsPerPixel / 2);
+    const double radius = centerY - hourMark.width() * kTwipsPerPixel;
+    auto pixel = [](double twips) { return int(std::round(twips / kTwipsPerPixel)); };
+    std::vector<std::string> misplaced;
+    for (int k = 0; k < 12; ++k) {
+        const double angle = double(float(k) / 180.0f) * 3.141592654 * 30;
+        const float left = float(radius * std::cos(angle) + centerX - hourMark.width() * kTwipsPerPixel / 2);
+        const float top = float(radius * std::sin(angle) + centerY - hourMark.width() * kTwipsPerPixel / 2);
+        const QPoint at = monitor.topLeft() + QPoint(pixel(left), pixel(top));
+        if (shownShare(shot, hourMark, at) < kMatchShare)
+            misplaced.push_back("ImgB(" + std::to_string(k) + ")");
+    }
+    const QPoint capAt = monitor.topLeft() + QPoint(pixel(float(centerX - cap.width() * kTwipsPerPixel / 2)),
+                                                    pixel(float(centerY - cap.height() * kTwipsPerPixel / 2)));
+    if (shownShare(shot, cap, capAt) < kMatchShare)
+        misplaced.push_back("ImgCenter");
+    return misplaced;
+}
+
+inline std::string join(const std::vector<std::string>& names)
+{
+    std::string s;
+    for (const std::string& n : names)
+        s += n + " ";
+    return s;
+}
+
+}  // namespace testing_support
