@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "bells/bell_settings.h"
 #include "bells/strike_guard.h"
 #include "runtime/controls.h"
 #include "runtime/form.h"
@@ -74,6 +75,7 @@ public:
     double BellTime = 0;
     QString BellPath;
     bells::StrikeGuard BellGuard;  // strikes each half-hour point once
+    bells::BellSettings Bells;     // on or off, and the quiet hours
 
 private:
     void LoadBeads(rt::ResumeNext& step, rt::ImageArray& beads, float count);

@@ -102,7 +102,7 @@ void endOnTermination(std::function<void()> ended)
     });
 }
 
-// ---- The command line ----
+// ---- Window ids ----
 
 std::optional<uint32_t> parseWindowId(const QString& text)
 {
@@ -116,23 +116,6 @@ std::optional<uint32_t> parseWindowId(const QString& text)
     if (!ok || value == 0 || value > 0xFFFFFFFFull)
         return std::nullopt;
     return uint32_t(value);
-}
-
-std::optional<QString> parseCommandLine(int argc, char** argv, HostRequest& request)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--root") || arg == QLatin1String("-root")) {
-            request.root = true;
-        } else if (arg == QLatin1String("--window-id") || arg == QLatin1String("-window-id")) {
-            if (i + 1 >= argc)
-                return QStringLiteral("%1 needs a window id, in hexadecimal with 0x or in decimal").arg(arg);
-            request.windowId = QString::fromLocal8Bit(argv[++i]);
-        } else if (arg.startsWith(QLatin1String("--window-id="))) {
-            request.windowId = arg.mid(int(std::strlen("--window-id=")));
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace rt

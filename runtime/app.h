@@ -32,18 +32,13 @@ void catchTermination();
 // handler itself only writes to a socket, which is all it may safely do.
 void endOnTermination(std::function<void()> ended);
 
-// What the command line asks for. Without the host options the program is
-// the plain full-screen clock, and every other argument is ignored.
+// The screen-saver host's window the command line names, if any. Without
+// one the program is the plain full-screen clock.
 struct HostRequest {
     bool root = false;                  // --root
     std::optional<QString> windowId;    // --window-id ID
     bool hosted() const { return root || windowId.has_value(); }
 };
-
-// Reads --root and --window-id ID (also --window-id=ID, and the single-dash
-// spellings screen-saver hosts use). Returns an error text for a
-// --window-id without its ID.
-std::optional<QString> parseCommandLine(int argc, char** argv, HostRequest& request);
 
 // A window id: hexadecimal with a leading 0x, or decimal. Nullopt when the
 // text is neither, or is 0.

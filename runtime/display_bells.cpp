@@ -59,15 +59,15 @@ bool takeBellsOfDisplay()
     return true;
 }
 
-void DisplayBellsPlayer::play(const QString& path)
+void DisplayBellsPlayer::play(const QString& path, const QString& name)
 {
     if (!takeBellsOfDisplay()) {
-        silent_.play(path);
+        silent_.play(path, name);
         return;
     }
     if (!player_)
         player_ = make_();
-    player_->play(path);
+    player_->play(path, name);
 }
 
 }  // namespace rt

@@ -24,7 +24,7 @@ bool takeBellsOfDisplay();
 class DisplayBellsPlayer final : public SoundPlayer {
 public:
     explicit DisplayBellsPlayer(std::function<std::unique_ptr<SoundPlayer>()> make) : make_(std::move(make)) {}
-    void play(const QString& path) override;
+    void play(const QString& path, const QString& name) override;
 
 private:
     std::function<std::unique_ptr<SoundPlayer>()> make_;

@@ -61,16 +61,17 @@ private:
 };
 
 // Plays a sound file without waiting for it. A new request stops the sound
-// still playing; a file that cannot be played is ignored.
+// still playing; a file that cannot be played is ignored. `name` says what
+// the sound is, as the desktop's volume mixer shows it.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    virtual void play(const QString& path) = 0;
+    virtual void play(const QString& path, const QString& name) = 0;
 };
 
 class SilentPlayer final : public SoundPlayer {
 public:
-    void play(const QString&) override {}
+    void play(const QString&, const QString&) override {}
 };
 
 // Screen size in pixels and the twips per pixel of its logical resolution.

@@ -100,7 +100,16 @@ public:
                    {QStringLiteral("-s"), server.address(), QStringLiteral("-d"), QStringLiteral("bells.monitor"),
                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRecordRate),
                     QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50"), QStringLiteral("--raw")});
-        return rec_.waitForStarted(10000);
+        if (!rec_.waitForStarted(10000))
+            return false;
+        // Returns once the monitor delivers: a sound played before that
+        // would go unrecorded.
+        const QDeadlineTimer deadline(10000);
+        while (data_.isEmpty() && !deadline.hasExpired()) {
+            rec_.waitForReadyRead(100);
+            data_.append(rec_.readAllStandardOutput());
+        }
+        return !data_.isEmpty();
     }
 
     // Everything recorded so far, as mono samples.

@@ -85,7 +85,7 @@ TEST_F(Player, PlaysAFileWithoutHoldingTheCaller)
     ASSERT_TRUE(writeTone(path("523.wav"), 523, 0.8));
     QElapsedTimer call;
     call.start();
-    player->play(path("523.wav"));
+    player->play(path("523.wav"), QStringLiteral("test tone"));
     // Generous: the request only hands the path to the player's thread.
     EXPECT_LT(call.elapsed(), 200);
     EXPECT_GE(waitToHear(rec, 523), 0);
@@ -95,9 +95,9 @@ TEST_F(Player, ANewRequestStopsTheSoundStillPlaying)
 {
     ASSERT_TRUE(writeTone(path("long440.wav"), 440, 5.0));
     ASSERT_TRUE(writeTone(path("short880.wav"), 880, 0.6));
-    player->play(path("long440.wav"));
+    player->play(path("long440.wav"), QStringLiteral("test tone"));
     ASSERT_GE(waitToHear(rec, 440), 0);
-    player->play(path("short880.wav"));
+    player->play(path("short880.wav"), QStringLiteral("test tone"));
     const long long second = waitToHear(rec, 880);
     ASSERT_GE(second, 0);
     QThread::msleep(1500);
@@ -115,11 +115,11 @@ TEST_F(Player, AFileReplacedWhileRunningPlaysItsNewSound)
 {
     const QString p = path("bell.wav");
     ASSERT_TRUE(writeTone(p, 523, 0.5));
-    player->play(p);
+    player->play(p, QStringLiteral("test tone"));
     ASSERT_GE(waitToHear(rec, 523), 0);
     QThread::msleep(700);
     ASSERT_TRUE(writeTone(p, 784, 0.5));
-    player->play(p);
+    player->play(p, QStringLiteral("test tone"));
     EXPECT_GE(waitToHear(rec, 784), 0);
 }
 
@@ -140,13 +140,13 @@ TEST_P(PlayerIgnores, AnUnplayableFileAndPlaysItOnceMended)
 {
     const QString p = path("bell.wav");
     GetParam().make(p);
-    player->play(p);
+    player->play(p, QStringLiteral("test tone"));
     QThread::msleep(1000);
     EXPECT_LT(loudestRms(rec.samples()), 0.01);
 
     QDir(dir.path()).rmdir(QStringLiteral("bell.wav"));
     ASSERT_TRUE(writeTone(p, 660, 0.8));
-    player->play(p);
+    player->play(p, QStringLiteral("test tone"));
     EXPECT_GE(waitToHear(rec, 660), 0);
 }
 

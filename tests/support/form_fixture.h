@@ -26,8 +26,13 @@ inline QApplication& app()
 
 class RecordingPlayer final : public rt::SoundPlayer {
 public:
-    void play(const QString& path) override { played.push_back(path); }
+    void play(const QString& path, const QString& name) override
+    {
+        played.push_back(path);
+        names.push_back(name);
+    }
     std::vector<QString> played;
+    std::vector<QString> names;
 };
 
 struct FormHarness {

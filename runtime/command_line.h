@@ -1,0 +1,35 @@
+// What the command line asks for: the plain full-screen clock, the clock in
+// a screen-saver host's window, the settings dialog, or a word about the
+// program; and the bells' settings given there, which win over the file's.
+// It is read before anything needs a display, so that --help, --version
+// and a mistyped option answer in any terminal.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "bells/bell_settings.h"
+#include "runtime/app.h"
+
+namespace rt {
+
+struct CommandLine {
+    enum class Action { Clock, Settings, Help, Version };
+    Action action = Action::Clock;
+    HostRequest host;
+    bells::BellChoices bells;
+};
+
+// Reads the arguments (the program's name first). The host options keep
+// the single-dash spellings that screen-saver hosts use (-root). False, with
+// a one-line message naming the option, for an unknown option, a missing
+// value or a bad one.
+bool parseCommandLine(const QStringList& arguments, CommandLine& request, QString& error);
+
+// The text --help prints. Needs the application object.
+QString commandLineHelp();
+
+// "shipclock 1.1.0.14".
+QString versionText();
+
+}  // namespace rt
