@@ -22,7 +22,11 @@ public:
 
     // Starts the server and waits until it answers. False, with the reason
     // in error(), if it could not be had.
-    bool start()
+    bool start() { return startAt({}); }
+
+    // Starts the server listening on a given "unix:" address, as a server
+    // restarted in another's place would.
+    bool startAt(const QString& listenAt)
     {
         if (!dir_.isValid()) {
             error_ = QStringLiteral("no temporary folder");
@@ -31,7 +35,7 @@ public:
         QDir(dir_.path()).mkpath(QStringLiteral("rt"));
         QFile::setPermissions(dir_.filePath(QStringLiteral("rt")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        socket_ = dir_.filePath(QStringLiteral("rt/native"));
+        socket_ = listenAt.isEmpty() ? dir_.filePath(QStringLiteral("rt/native")) : listenAt.mid(int(qstrlen("unix:")));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir_.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("rt")));

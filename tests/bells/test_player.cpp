@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -121,6 +122,109 @@ TEST_F(Player, AFileReplacedWhileRunningPlaysItsNewSound)
     ASSERT_TRUE(writeTone(p, 784, 0.5));
     player->play(p, QStringLiteral("test tone"));
     EXPECT_GE(waitToHear(rec, 784), 0);
+}
+
+namespace {
+
+// The properties and volume of the clock's stream while it plays, as
+// `pactl list sink-inputs` shows them; empty when no stream of the clock's
+// is there.
+QString clockStream(const PulseServer& pulse)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), pulse.address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(10000);
+    const QString all = QString::fromUtf8(pactl.readAllStandardOutput());
+    for (const QString& block : all.split(QStringLiteral("Sink Input #")))
+        if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
+            return block;
+    return {};
+}
+
+QString waitForClockStream(const PulseServer& pulse)
+{
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (const QString s = clockStream(pulse); !s.isEmpty())
+            return s;
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(Player, PlaysAnEventSoundNamedForTheClock)
+{
+    ASSERT_TRUE(writeTone(path("long.wav"), 440, 3.0));
+    player->play(path("long.wav"), QStringLiteral("Ship's bells: noon"));
+    const QString stream = waitForClockStream(*server);
+    ASSERT_FALSE(stream.isEmpty());
+    EXPECT_TRUE(stream.contains(QStringLiteral("media.role = \"event\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QStringLiteral("application.icon_name = \"shipclock\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *100% /")))) << stream.toStdString();
+}
+
+TEST(PlayerVolume, IsTheServersPercentageOnTheBellsOwnStream)
+{
+    // The server's cubic scale: half volume is about -18 dB.
+    EXPECT_NEAR(rt::volumeDecibels(50), -18.06, 0.01);
+    EXPECT_DOUBLE_EQ(rt::volumeDecibels(100), 0.0);
+
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(writeTone(tone, 440, 3.0));
+    for (int percent : {50, 25}) {
+        auto player = rt::makeSystemSoundPlayer(percent);
+        player->play(tone, QStringLiteral("test tone"));
+        const QString stream = waitForClockStream(*server);
+        EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *%1% /").arg(percent)))) << stream.toStdString();
+        player.reset();
+        QThread::msleep(3200);  // lets the tone end, so that the next stream is the only one
+    }
+}
+
+TEST_F(Player, AtVolumeZeroPlaysNothing)
+{
+    ASSERT_TRUE(writeTone(path("tone.wav"), 440, 1.0));
+    auto silent = rt::makeSystemSoundPlayer(0);
+    silent->play(path("tone.wav"), QStringLiteral("test tone"));
+    QThread::msleep(2000);
+    EXPECT_LT(loudestRms(rec.samples()), 0.01);
+    EXPECT_TRUE(clockStream(*server).isEmpty());
+}
+
+// The server goes away and a new one takes its place: the next bell is
+// heard from the new one.
+TEST(PlayerAndARestartedServer, RingsThroughTheNewServer)
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(writeTone(tone, 523, 0.8));
+    PulseServer first;
+    ASSERT_TRUE(first.start()) << first.error().toStdString();
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", first.address().toLocal8Bit());
+    {
+        Recording rec;
+        ASSERT_TRUE(rec.start(first));
+        auto player = rt::makeSystemSoundPlayer();
+        player->play(tone, QStringLiteral("test tone"));
+        EXPECT_GE(waitToHear(rec, 523), 0);
+        rec.stop();
+
+        // The same address, a new server.
+        const QString address = first.address();
+        first.stop();
+        PulseServer second;
+        ASSERT_TRUE(second.startAt(address)) << second.error().toStdString();
+        Recording again;
+        ASSERT_TRUE(again.start(second));
+        player->play(tone, QStringLiteral("test tone"));
+        EXPECT_GE(waitToHear(again, 523), 0);
+    }
+    qputenv("PULSE_SERVER", saved);
 }
 
 namespace {
