@@ -2,7 +2,9 @@
 // options, and a clear one-line refusal of anything else.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <optional>
 
@@ -91,5 +93,41 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
         EXPECT_FALSE(p.ok) << c.args.join(' ').toStdString();
         EXPECT_EQ(p.error.toStdString(), c.error) << c.args.join(' ').toStdString();
         EXPECT_FALSE(p.error.contains(QLatin1Char('\n')));
+    }
+}
+
+// The screen-saver host's settings pane (its module description) offers
+// the bells' settings; every choice it can make must be an option that the
+// clock takes together with --root.
+TEST(ScreenSaverSettingsPane, EveryChoiceIsAnOptionTheClockTakes)
+{
+    QFile file(QStringLiteral(SHIPCLOCK_SOURCE_DIR "/packaging/shipclock.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList ids;
+    std::vector<QString> choices;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.hasAttribute(QStringLiteral("id")))
+            ids << a.value(QStringLiteral("id")).toString();
+        for (const char* name : {"arg-set", "arg-unset"})
+            if (a.hasAttribute(QLatin1String(name)))
+                choices.push_back(a.value(QLatin1String(name)).toString());
+        if (xml.name() == QLatin1String("number"))
+            for (const char* bound : {"low", "high", "default"})
+                choices.push_back(a.value(QStringLiteral("arg")).toString().replace(
+                    QLatin1Char('%'), a.value(QLatin1String(bound)).toString()));
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(ids.contains(QStringLiteral("bells")) && ids.contains(QStringLiteral("volume")) &&
+                ids.contains(QStringLiteral("quiet")))
+        << ids.join(' ').toStdString();
+    ASSERT_GE(choices.size(), 6u);
+    for (const QString& choice : choices) {
+        const Parsed p = parse(QStringList{QStringLiteral("-root")} + choice.split(QLatin1Char(' ')));
+        EXPECT_TRUE(p.ok) << choice.toStdString() << ": " << p.error.toStdString();
+        EXPECT_TRUE(p.line.host.root);
     }
 }
