@@ -226,7 +226,9 @@ TEST_P(BellsObey, TheUsersSettingsAtNoon)
         if (stream.isEmpty())
             stream = clockStream(server);
         const std::vector<double> heard = rec.samples();
-        return !stream.isEmpty() && rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
+        // Quiet enough to hear a bell at half volume (-18 dB), where
+        // silence records nothing at all.
+        return !stream.isEmpty() && rms(loudestWindow(heard, kRecordRate / 20)) > 0.01;
     }, GetParam().rings ? 40000 : 14000, 50);
     EXPECT_EQ(rang, GetParam().rings) << clock.readAll().toStdString();
     EXPECT_EQ(clock.state(), QProcess::Running);
@@ -245,7 +247,8 @@ TEST_P(BellsObey, TheUsersSettingsAtNoon)
         EXPECT_EQ(f.readAll(), before);
         EXPECT_EQ(QDir(config + QStringLiteral("/shipclock")).entryList(QDir::Files | QDir::Hidden).size(), 1);
     } else {
-        EXPECT_FALSE(QDir(config).exists());
+        // (The sound library may keep a cookie of its own under the folder.)
+        EXPECT_FALSE(QDir(config + QStringLiteral("/shipclock")).exists());
     }
 }
 
