@@ -14,10 +14,10 @@ namespace {
 class SeatPlayer final : public SoundPlayer {
 public:
     explicit SeatPlayer(SoundPlayer& bells) : bells_(bells) {}
-    void play(const QString& path) override
+    void play(const QString& path, const QString& name) override
     {
         if (ringing)
-            bells_.play(path);
+            bells_.play(path, name);
     }
     bool ringing = false;
 
