@@ -40,6 +40,17 @@ std::string BellFile(int pointSecond)
     return kBellFiles[Bell(pointSecond)];
 }
 
+// What the desktop's volume mixer calls the sound while it plays.
+const char* const kBellNames[] = {"",
+    "Ship's bells: one bell", "Ship's bells: two bells", "Ship's bells: three bells",
+    "Ship's bells: four bells", "Ship's bells: five bells", "Ship's bells: six bells",
+    "Ship's bells: seven bells", "Ship's bells: eight bells", "Ship's bells: noon"};
+
+std::string BellName(int pointSecond)
+{
+    return kBellNames[Bell(pointSecond)];
+}
+
 // The time of day as a fraction of the day.
 double DayFraction(const rt::Time& time)
 {
@@ -58,6 +69,10 @@ void Form1::Timer1_Timer()
     // Off the points nothing plays, and BellPath keeps the last bell's path.
     if (point < 0)
         return;
+    // The user's word comes last: bells switched off or quiet hours leave
+    // the point silent, the noon bell included.
+    if (!Bells.strikes(point))
+        return;
     step([&] { BellPath = App.Path + BellFile(point); });
-    step([&] { services().sound.play(BellPath); });
+    step([&] { services().sound.play(BellPath, BellName(point)); });
 }

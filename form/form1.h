@@ -19,6 +19,7 @@
 #include "runtime/form.h"
 #include "runtime/resume_next.h"
 #include "runtime/timer.h"
+#include "settings/bell_settings.h"
 
 class Form1 : public rt::Form {
 public:
@@ -75,6 +76,7 @@ public:
     // once (bells/strike_guard.h).
     rt::DateTime LastBellTick;
     rt::DateTime LastBellStruck;
+    bells::BellSettings Bells;     // on or off, and the quiet hours
 
 private:
     void LoadBeads(rt::ResumeNext& step, rt::ImageArray& beads, float count);

@@ -2,7 +2,8 @@
 // the runtime, which owns the run from then on: one clock on every monitor.
 // With --root or --window-id it runs as a module of a screen-saver host:
 // the same clock, drawn into the host's window. This is the one file of the
-// clock that knows the platform.
+// clock that knows the platform. The bells follow the user's settings file and, over
+// it, the command line.
 #include <QApplication>
 
 #include <cstdio>
@@ -17,30 +18,82 @@
 #include "runtime/qt/host_window.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
+#include "runtime/qt/settings_file.h"
 #include "runtime/qt/sound.h"
 #include "runtime/qt/termination.h"
+#include "settings_dialog/settings_dialog.h"
 
 namespace {
 void complain(const QString& text)
 {
     std::fprintf(stderr, "shipclock: %s\n", qPrintable(text));
 }
+
+void say(const QString& text)
+{
+    std::fputs(qPrintable(text), stdout);
+    std::fflush(stdout);
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The settings window, with the bell it strikes on request: the first bell
+// of the watch, at the volume the slider shows.
+int runSettingsDialog(const bells::BellSettings& settings)
+{
+    installSettingsTranslation();
+    const std::string bell = rt::executableFolder() + "/sound/1.wav";
+    std::unique_ptr<rt::SoundPlayer> player;
+    int playerVolume = -1;
+    SettingsDialog dialog(rt::settingsFilePath(), settings, [&](int volume) {
+        if (!player || volume != playerVolume) {
+            player = rt::makeSystemSoundPlayer(volume);
+            playerVolume = volume;
+        }
+        player->play(bell, "Ship's bells: one bell");
+    });
+    dialog.show();
+    const int status = QApplication::exec();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
     rt::catchTermination();
-    rt::HostRequest request;
-    if (const auto error = rt::parseCommandLine(argc, argv, request)) {
-        complain(*error);
+    rt::CommandLine commandLine;
+    if (QString error; !rt::parseCommandLine(argumentsOf(argc, argv), commandLine, error)) {
+        complain(error);
         return 2;
     }
+    if (commandLine.action == rt::CommandLine::Action::Version) {
+        say(rt::versionText() + QLatin1Char('\n'));
+        return 0;
+    }
+    if (commandLine.action == rt::CommandLine::Action::Help) {
+        const QCoreApplication core(argc, argv);  // the help names the program from it
+        say(rt::commandLineHelp());
+        return 0;
+    }
+    const rt::HostRequest& request = commandLine.host;
+    const bells::BellSettings bellSettings =
+        bells::settle(rt::readBellSettings(rt::settingsFilePath(), complain), commandLine.bells);
+
     if (const auto missing = rt::chooseDisplay(request.hosted())) {
         complain(*missing + QLatin1Char('.'));
         return 2;
     }
     rt::preparePlatform();
     QApplication app(argc, argv);
+    if (commandLine.action == rt::CommandLine::Action::Settings)
+        return runSettingsDialog(bellSettings);
 
     std::unique_ptr<rt::HostWindow> host;
     rt::ScreenInfo screen = rt::primaryScreenInfo();
@@ -62,16 +115,21 @@ int main(int argc, char** argv)
     rt::QtLocale locale;
     // The host starts one copy per monitor; only one of them rings: the
     // first to start, or, once it has gone, the first to strike after it.
+    const auto makePlayer = [volume = bellSettings.volume] { return rt::makeSystemSoundPlayer(volume); };
     std::unique_ptr<rt::SoundPlayer> sound;
     if (host) {
         rt::takeDisplaySound();
-        sound = std::make_unique<rt::DisplaySoundPlayer>(rt::makeSystemSoundPlayer);
+        sound = std::make_unique<rt::DisplaySoundPlayer>(makePlayer);
     } else {
-        sound = rt::makeSystemSoundPlayer();
+        sound = makePlayer();
     }
     rt::Services services{platform, clock, locale, *sound, screen, rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
-    const auto makeForm = [](rt::Services s) { return std::make_unique<Form1>(std::move(s)); };
+    const auto makeForm = [&bellSettings](rt::Services s) {
+        auto form = std::make_unique<Form1>(std::move(s));
+        form->Bells = bellSettings;
+        return form;
+    };
     std::unique_ptr<rt::Form> hosted;
     std::unique_ptr<rt::FormsOnEveryScreen> forms;
     int status = 0;

@@ -45,16 +45,17 @@ public:
 };
 
 // Plays a sound file without waiting for it. A new request stops the sound
-// still playing; a file that cannot be played is ignored.
+// still playing; a file that cannot be played is ignored. `name` says what
+// the sound is, as the desktop's volume mixer shows it.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    virtual void play(const std::string& path) = 0;
+    virtual void play(const std::string& path, const std::string& name) = 0;
 };
 
 class SilentPlayer final : public SoundPlayer {
 public:
-    void play(const std::string&) override {}
+    void play(const std::string&, const std::string&) override {}
 };
 
 // Screen size in pixels and the twips per pixel of its logical resolution.

@@ -11,6 +11,7 @@ BUILD_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils
+  libcanberra-dev libcanberra-pulse libpulse-dev qt6-tools-dev qt6-l10n-tools
 )
 TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick

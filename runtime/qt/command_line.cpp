@@ -1,8 +1,153 @@
 #include "runtime/qt/command_line.h"
 
-#include <cstring>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 
 namespace rt {
+
+namespace {
+
+const QString kRoot = QStringLiteral("root");
+const QString kWindowId = QStringLiteral("window-id");
+const QString kNoBells = QStringLiteral("no-bells");
+const QString kQuietHours = QStringLiteral("quiet-hours");
+const QString kBellVolume = QStringLiteral("bell-volume");
+const QString kSettings = QStringLiteral("settings");
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+
+// What a value-taking option says when its value is missing or bad.
+struct ValueOption {
+    const QString& name;
+    const char* wants;
+};
+const ValueOption kValueOptions[] = {
+    {kWindowId, "a window id, in hexadecimal with 0x or in decimal"},
+    {kQuietHours, "quiet hours as HH:MM-HH:MM, for example 22:00-07:00"},
+    {kBellVolume, "a whole percentage from 0 to 100"},
+};
+
+const char* wantsOf(const QString& name)
+{
+    for (const ValueOption& option : kValueOptions)
+        if (option.name == name)
+            return option.wants;
+    return "a value";
+}
+
+void describeOptions(QCommandLineParser& parser)
+{
+    // Screen-saver hosts pass -root; every option may be spelt with one dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "A full-screen nautical clock that strikes the ship's bells every half hour.\n"
+        "Bell settings are read from $XDG_CONFIG_HOME/shipclock/shipclock.conf\n"
+        "(~/.config/shipclock/shipclock.conf); the options below win over it."));
+    parser.addOptions({
+        {kRoot, QStringLiteral("Draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window.")},
+        {kWindowId, QStringLiteral("Draw into the window with this id."), QStringLiteral("ID")},
+        {kNoBells, QStringLiteral("Strike no bells.")},
+        {kQuietHours, QStringLiteral("Strike no bells from the first time to the second; they may cross midnight."),
+         QStringLiteral("HH:MM-HH:MM")},
+        {kBellVolume, QStringLiteral("The bells' volume, 0 to 100 percent of the sound server's full volume."),
+         QStringLiteral("PERCENT")},
+        {kSettings, QStringLiteral("Open the bells' settings window.")},
+        {{QStringLiteral("h"), kHelp}, QStringLiteral("Show this help and exit.")},
+        {kVersion, QStringLiteral("Show the version and exit.")},
+    });
+}
+
+QString hint()
+{
+    return QStringLiteral("; see shipclock --help");
+}
+
+// The argument as the user wrote it, for messages: "-root" stays "-root".
+QString spelling(const QStringList& arguments, const QString& name)
+{
+    for (const QString& arg : arguments) {
+        const QString bare = arg.section(QLatin1Char('='), 0, 0);
+        if (bare == QLatin1String("--") + name || bare == QLatin1String("-") + name)
+            return bare;
+    }
+    return QLatin1String("--") + name;
+}
+
+}  // namespace
+
+bool parseCommandLine(const QStringList& arguments, CommandLine& request, QString& error)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().constFirst();
+            error = QStringLiteral("unknown option %1").arg(spelling(arguments, name)) + hint();
+            return false;
+        }
+        // A value-taking option at the very end has lost its value.
+        for (const ValueOption& option : kValueOptions) {
+            const QString written = spelling(arguments, option.name);
+            if (arguments.size() > 1 && arguments.constLast() == written) {
+                error = QStringLiteral("%1 needs %2").arg(written, QString::fromLatin1(option.wants)) + hint();
+                return false;
+            }
+        }
+        error = parser.errorText() + hint();
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()) + hint();
+        return false;
+    }
+
+    const auto bad = [&](const QString& name) {
+        error = QStringLiteral("%1 takes %2, not \"%3\"")
+                    .arg(spelling(arguments, name), QString::fromLatin1(wantsOf(name)), parser.value(name)) +
+                hint();
+        return false;
+    };
+    if (parser.isSet(kQuietHours)) {
+        const auto hours = bells::QuietHours::parse(parser.value(kQuietHours).toStdString());
+        if (!hours)
+            return bad(kQuietHours);
+        request.bells.quietHours = *hours;
+    }
+    if (parser.isSet(kBellVolume)) {
+        const auto volume = bells::parseVolume(parser.value(kBellVolume).toStdString());
+        if (!volume)
+            return bad(kBellVolume);
+        request.bells.volume = *volume;
+    }
+    if (parser.isSet(kNoBells))
+        request.bells.enabled = false;
+
+    request.host.root = parser.isSet(kRoot);
+    if (parser.isSet(kWindowId))
+        request.host.windowId = parser.value(kWindowId);
+
+    if (parser.isSet(kHelp))
+        request.action = CommandLine::Action::Help;
+    else if (parser.isSet(kVersion))
+        request.action = CommandLine::Action::Version;
+    else if (parser.isSet(kSettings))
+        request.action = CommandLine::Action::Settings;
+    return true;
+}
+
+QString commandLineHelp()
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
+    return parser.helpText();
+}
+
+QString versionText()
+{
+    return QStringLiteral("shipclock " SHIPCLOCK_VERSION);
+}
+
+// ---- Window ids ----
 
 std::optional<uint32_t> parseWindowId(const QString& text)
 {
@@ -16,23 +161,6 @@ std::optional<uint32_t> parseWindowId(const QString& text)
     if (!ok || value == 0 || value > 0xFFFFFFFFull)
         return std::nullopt;
     return uint32_t(value);
-}
-
-std::optional<QString> parseCommandLine(int argc, char** argv, HostRequest& request)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--root") || arg == QLatin1String("-root")) {
-            request.root = true;
-        } else if (arg == QLatin1String("--window-id") || arg == QLatin1String("-window-id")) {
-            if (i + 1 >= argc)
-                return QStringLiteral("%1 needs a window id, in hexadecimal with 0x or in decimal").arg(arg);
-            request.windowId = QString::fromLocal8Bit(argv[++i]);
-        } else if (arg.startsWith(QLatin1String("--window-id="))) {
-            request.windowId = arg.mid(int(std::strlen("--window-id=")));
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace rt

@@ -59,15 +59,15 @@ bool takeDisplaySound()
     return true;
 }
 
-void DisplaySoundPlayer::play(const std::string& path)
+void DisplaySoundPlayer::play(const std::string& path, const std::string& name)
 {
     if (!takeDisplaySound()) {
-        silent_.play(path);
+        silent_.play(path, name);
         return;
     }
     if (!player_)
         player_ = make_();
-    player_->play(path);
+    player_->play(path, name);
 }
 
 }  // namespace rt

@@ -22,7 +22,7 @@ bool takeDisplaySound();
 class DisplaySoundPlayer final : public SoundPlayer {
 public:
     explicit DisplaySoundPlayer(std::function<std::unique_ptr<SoundPlayer>()> make) : make_(std::move(make)) {}
-    void play(const std::string& path) override;
+    void play(const std::string& path, const std::string& name) override;
 
 private:
     std::function<std::unique_ptr<SoundPlayer>()> make_;

@@ -16,10 +16,10 @@ namespace {
 class SeatPlayer final : public SoundPlayer {
 public:
     explicit SeatPlayer(SoundPlayer& bells) : bells_(bells) {}
-    void play(const std::string& path) override
+    void play(const std::string& path, const std::string& name) override
     {
         if (ringing)
-            bells_.play(path);
+            bells_.play(path, name);
     }
     bool ringing = false;
 

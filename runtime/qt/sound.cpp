@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSoundEffect>
 #include <QThread>
-#include <QUrl>
 #include <QtEndian>
 
+#include <canberra.h>
+#include <pulse/volume.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -20,20 +23,107 @@ constexpr quint16 kPcmBits = 16;
 // stuck on a stalled sound server is left behind rather than waited for.
 constexpr unsigned long kShutdownWaitMs = 2000;
 
-// Plays one request at a time on the player's thread. QSoundEffect has
-// traps of its own, each met here: its sample cache keeps a file that once
-// failed to load as failed, even after the file appears, so a file is
-// checked before it is asked for; it crashes when its source is changed from
-// inside one of its own signals, so each request gets a new effect, made
-// outside any of them; and its first contact with a stopped server blocks
-// for long, which only this thread sees.
+// What the desktop's mixer shows for the clock's sounds. The role "event"
+// is the one the desktop ties to its system-sounds volume and mute.
+constexpr const char* kApplicationName = "Ship Clock";
+constexpr const char* kApplicationId = "org.shipclock.ShipClock";
+constexpr const char* kIconName = "shipclock";
+constexpr const char* kRole = "event";
+// The sound library's driver: PulseAudio's protocol, which PipeWire speaks
+// too. Its other drivers would bypass the server and the names above.
+constexpr const char* kDriver = "pulse";
+// All the clock's sounds share one id, so that a new one can stop the last.
+constexpr uint32_t kSoundId = 1;
+
+// One connection of the sound library to the server, used on the player's
+// thread only. Opening it waits for the server, which is why it lives there.
+class EventSounds {
+public:
+    ~EventSounds() { close(); }
+
+    // Plays the file and returns once the server has taken the stream. A
+    // connection that the server dropped (it restarted, or was not there
+    // yet) is opened anew, once.
+    void play(const QString& path, const QString& name, int volumePercent)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!context_ && !open())
+                return;
+            ca_context_cancel(context_, kSoundId);  // stops the sound still playing
+            const int result = playOnce(path, name, volumePercent);
+            if (!lostTheServer(result))
+                return;
+            close();
+        }
+    }
+
+private:
+    static bool lostTheServer(int result)
+    {
+        return result == CA_ERROR_DISCONNECTED || result == CA_ERROR_STATE || result == CA_ERROR_DESTROYED ||
+               result == CA_ERROR_NODRIVER || result == CA_ERROR_SYSTEM;
+    }
+
+    bool open()
+    {
+        if (ca_context_create(&context_) != CA_SUCCESS) {
+            context_ = nullptr;
+            return false;
+        }
+        ca_context_set_driver(context_, kDriver);
+        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, kApplicationName, CA_PROP_APPLICATION_ID,
+                                kApplicationId, CA_PROP_APPLICATION_ICON_NAME, kIconName, nullptr);
+        if (ca_context_open(context_) != CA_SUCCESS) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    void close()
+    {
+        if (context_)
+            ca_context_destroy(context_);
+        context_ = nullptr;
+    }
+
+    int playOnce(const QString& path, const QString& name, int volumePercent)
+    {
+        ca_proplist* props = nullptr;
+        if (ca_proplist_create(&props) != CA_SUCCESS)
+            return CA_ERROR_OOM;
+        const QByteArray file = QFile::encodeName(path);
+        const QByteArray title = name.toUtf8();
+        const QByteArray decibels = QByteArray::number(volumeDecibels(volumePercent), 'f', 6);
+        ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, file.constData());
+        ca_proplist_sets(props, CA_PROP_MEDIA_NAME, title.constData());
+        ca_proplist_sets(props, CA_PROP_MEDIA_ROLE, kRole);
+        ca_proplist_sets(props, CA_PROP_CANBERRA_VOLUME, decibels.constData());
+        // Streamed from the file each time: a bell every half hour gains
+        // nothing from a copy kept in the server, and a replaced file is
+        // heard at once.
+        ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
+        const int result = ca_context_play_full(context_, kSoundId, props, nullptr, nullptr);
+        ca_proplist_destroy(props);
+        return result;
+    }
+
+    ca_context* context_ = nullptr;
+};
+
+// Plays one request at a time on the player's thread. Requests that come
+// while the thread is busy (a stalled server holds it) collapse into the
+// latest one. A file is checked before it is handed over, so that a missing
+// or broken one never reaches the server.
 class SoundWorker final : public QObject {
 public:
-    void request(const QString& path)
+    explicit SoundWorker(int volumePercent) : volumePercent_(volumePercent) {}
+
+    void request(const QString& path, const QString& name)
     {
         {
             std::lock_guard lock(mutex_);
-            pending_ = path;
+            pending_ = {path, name};
             if (queued_)
                 return;
             queued_ = true;
@@ -42,35 +132,38 @@ public:
     }
 
 private:
+    struct Request {
+        QString path;
+        QString name;
+    };
+
     void playPending()
     {
-        QString path;
+        Request request;
         {
             std::lock_guard lock(mutex_);
-            path = pending_;
+            request = pending_;
             queued_ = false;
         }
-        effect_.reset();  // stops the sound still playing
-        if (!isPlayableWave(path))
+        if (volumePercent_ <= 0 || !isPlayableWave(request.path))
             return;
-        effect_ = std::make_unique<QSoundEffect>();
-        effect_->setSource(QUrl::fromLocalFile(path));
-        effect_->play();
+        sounds_.play(request.path, request.name, volumePercent_);
     }
 
+    const int volumePercent_;
     std::mutex mutex_;
-    QString pending_;
+    Request pending_;
     bool queued_ = false;
-    std::unique_ptr<QSoundEffect> effect_;
+    EventSounds sounds_;
 };
 
 class ThreadedSoundPlayer final : public SoundPlayer {
 public:
-    ThreadedSoundPlayer()
+    explicit ThreadedSoundPlayer(int volumePercent)
     {
         thread_ = new QThread;
         thread_->setObjectName(QStringLiteral("sound"));
-        worker_ = new SoundWorker;
+        worker_ = new SoundWorker(volumePercent);
         worker_->moveToThread(thread_);
         QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
         thread_->start();
@@ -85,7 +178,10 @@ public:
         // ending, and waiting on it would only hold the exit up.
     }
 
-    void play(const std::string& path) override { worker_->request(QString::fromStdString(path)); }
+    void play(const std::string& path, const std::string& name) override
+    {
+        worker_->request(QString::fromStdString(path), QString::fromStdString(name));
+    }
 
 private:
     QThread* thread_;
@@ -129,9 +225,15 @@ bool isPlayableWave(const QString& path)
     return false;
 }
 
-std::unique_ptr<SoundPlayer> makeSystemSoundPlayer()
+double volumeDecibels(int volumePercent)
 {
-    return std::make_unique<ThreadedSoundPlayer>();
+    const int percent = std::clamp(volumePercent, 0, 100);
+    return pa_sw_volume_to_dB(pa_volume_t(std::lround(double(PA_VOLUME_NORM) * percent / 100)));
+}
+
+std::unique_ptr<SoundPlayer> makeSystemSoundPlayer(int volumePercent)
+{
+    return std::make_unique<ThreadedSoundPlayer>(volumePercent);
 }
 
 }  // namespace rt

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(std::atoi(argv[i]), [&, path] {
             QElapsedTimer call;
             call.start();
-            player->play(QString(path).toStdString());
+            player->play(QString(path).toStdString(), "probe");
             maxCallUs = std::max(maxCallUs, call.nsecsElapsed() / 1000);
         });
     }

@@ -22,7 +22,11 @@ public:
 
     // Starts the server and waits until it answers. False, with the reason
     // in error(), if it could not be had.
-    bool start()
+    bool start() { return startAt({}); }
+
+    // Starts the server listening on a given "unix:" address, as a server
+    // restarted in another's place would.
+    bool startAt(const QString& listenAt)
     {
         if (!dir_.isValid()) {
             error_ = QStringLiteral("no temporary folder");
@@ -31,7 +35,7 @@ public:
         QDir(dir_.path()).mkpath(QStringLiteral("rt"));
         QFile::setPermissions(dir_.filePath(QStringLiteral("rt")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        socket_ = dir_.filePath(QStringLiteral("rt/native"));
+        socket_ = listenAt.isEmpty() ? dir_.filePath(QStringLiteral("rt/native")) : listenAt.mid(int(qstrlen("unix:")));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir_.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("rt")));
@@ -100,7 +104,16 @@ public:
                    {QStringLiteral("-s"), server.address(), QStringLiteral("-d"), QStringLiteral("bells.monitor"),
                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRecordRate),
                     QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50"), QStringLiteral("--raw")});
-        return rec_.waitForStarted(10000);
+        if (!rec_.waitForStarted(10000))
+            return false;
+        // Returns once the monitor delivers: a sound played before that
+        // would go unrecorded.
+        const QDeadlineTimer deadline(10000);
+        while (data_.isEmpty() && !deadline.hasExpired()) {
+            rec_.waitForReadyRead(100);
+            data_.append(rec_.readAllStandardOutput());
+        }
+        return !data_.isEmpty();
     }
 
     // Everything recorded so far, as mono samples.

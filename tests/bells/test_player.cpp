@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -85,7 +86,7 @@ TEST_F(Player, PlaysAFileWithoutHoldingTheCaller)
     ASSERT_TRUE(writeTone(path("523.wav"), 523, 0.8));
     QElapsedTimer call;
     call.start();
-    player->play(QString(path("523.wav")).toStdString());
+    player->play(QString(path("523.wav")).toStdString(), "test tone");
     // Generous: the request only hands the path to the player's thread.
     EXPECT_LT(call.elapsed(), 200);
     EXPECT_GE(waitToHear(rec, 523), 0);
@@ -95,9 +96,9 @@ TEST_F(Player, ANewRequestStopsTheSoundStillPlaying)
 {
     ASSERT_TRUE(writeTone(path("long440.wav"), 440, 5.0));
     ASSERT_TRUE(writeTone(path("short880.wav"), 880, 0.6));
-    player->play(QString(path("long440.wav")).toStdString());
+    player->play(QString(path("long440.wav")).toStdString(), "test tone");
     ASSERT_GE(waitToHear(rec, 440), 0);
-    player->play(QString(path("short880.wav")).toStdString());
+    player->play(QString(path("short880.wav")).toStdString(), "test tone");
     const long long second = waitToHear(rec, 880);
     ASSERT_GE(second, 0);
     QThread::msleep(1500);
@@ -115,12 +116,115 @@ TEST_F(Player, AFileReplacedWhileRunningPlaysItsNewSound)
 {
     const QString p = path("bell.wav");
     ASSERT_TRUE(writeTone(p, 523, 0.5));
-    player->play(QString(p).toStdString());
+    player->play(QString(p).toStdString(), "test tone");
     ASSERT_GE(waitToHear(rec, 523), 0);
     QThread::msleep(700);
     ASSERT_TRUE(writeTone(p, 784, 0.5));
-    player->play(QString(p).toStdString());
+    player->play(QString(p).toStdString(), "test tone");
     EXPECT_GE(waitToHear(rec, 784), 0);
+}
+
+namespace {
+
+// The properties and volume of the clock's stream while it plays, as
+// `pactl list sink-inputs` shows them; empty when no stream of the clock's
+// is there.
+QString clockStream(const PulseServer& pulse)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), pulse.address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(10000);
+    const QString all = QString::fromUtf8(pactl.readAllStandardOutput());
+    for (const QString& block : all.split(QStringLiteral("Sink Input #")))
+        if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
+            return block;
+    return {};
+}
+
+QString waitForClockStream(const PulseServer& pulse)
+{
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (const QString s = clockStream(pulse); !s.isEmpty())
+            return s;
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(Player, PlaysAnEventSoundNamedForTheClock)
+{
+    ASSERT_TRUE(writeTone(path("long.wav"), 440, 3.0));
+    player->play(QString(path("long.wav")).toStdString(), "Ship's bells: noon");
+    const QString stream = waitForClockStream(*server);
+    ASSERT_FALSE(stream.isEmpty());
+    EXPECT_TRUE(stream.contains(QStringLiteral("media.role = \"event\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QStringLiteral("application.icon_name = \"shipclock\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *100% /")))) << stream.toStdString();
+}
+
+TEST(PlayerVolume, IsTheServersPercentageOnTheBellsOwnStream)
+{
+    // The server's cubic scale: half volume is about -18 dB.
+    EXPECT_NEAR(rt::volumeDecibels(50), -18.06, 0.01);
+    EXPECT_DOUBLE_EQ(rt::volumeDecibels(100), 0.0);
+
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(writeTone(tone, 440, 3.0));
+    for (int percent : {50, 25}) {
+        auto player = rt::makeSystemSoundPlayer(percent);
+        player->play(QString(tone).toStdString(), "test tone");
+        const QString stream = waitForClockStream(*server);
+        EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *%1% /").arg(percent)))) << stream.toStdString();
+        player.reset();
+        QThread::msleep(3200);  // lets the tone end, so that the next stream is the only one
+    }
+}
+
+TEST_F(Player, AtVolumeZeroPlaysNothing)
+{
+    ASSERT_TRUE(writeTone(path("tone.wav"), 440, 1.0));
+    auto silent = rt::makeSystemSoundPlayer(0);
+    silent->play(QString(path("tone.wav")).toStdString(), "test tone");
+    QThread::msleep(2000);
+    EXPECT_LT(loudestRms(rec.samples()), 0.01);
+    EXPECT_TRUE(clockStream(*server).isEmpty());
+}
+
+// The server goes away and a new one takes its place: the next bell is
+// heard from the new one.
+TEST(PlayerAndARestartedServer, RingsThroughTheNewServer)
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(writeTone(tone, 523, 0.8));
+    PulseServer first;
+    ASSERT_TRUE(first.start()) << first.error().toStdString();
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", first.address().toLocal8Bit());
+    {
+        Recording rec;
+        ASSERT_TRUE(rec.start(first));
+        auto player = rt::makeSystemSoundPlayer();
+        player->play(QString(tone).toStdString(), "test tone");
+        EXPECT_GE(waitToHear(rec, 523), 0);
+        rec.stop();
+
+        // The same address, a new server.
+        const QString address = first.address();
+        first.stop();
+        PulseServer second;
+        ASSERT_TRUE(second.startAt(address)) << second.error().toStdString();
+        Recording again;
+        ASSERT_TRUE(again.start(second));
+        player->play(QString(tone).toStdString(), "test tone");
+        EXPECT_GE(waitToHear(again, 523), 0);
+    }
+    qputenv("PULSE_SERVER", saved);
 }
 
 namespace {
@@ -140,13 +244,13 @@ TEST_P(PlayerIgnores, AnUnplayableFileAndPlaysItOnceMended)
 {
     const QString p = path("bell.wav");
     GetParam().make(p);
-    player->play(QString(p).toStdString());
+    player->play(QString(p).toStdString(), "test tone");
     QThread::msleep(1000);
     EXPECT_LT(loudestRms(rec.samples()), 0.01);
 
     QDir(dir.path()).rmdir(QStringLiteral("bell.wav"));
     ASSERT_TRUE(writeTone(p, 660, 0.8));
-    player->play(QString(p).toStdString());
+    player->play(QString(p).toStdString(), "test tone");
     EXPECT_GE(waitToHear(rec, 660), 0);
 }
 

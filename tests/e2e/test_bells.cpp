@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <csignal>
 
 #include "bells/pulse_server.h"
 #include "bells/wav.h"
+#include "support/param_name.h"
 #include "support/xsession.h"
 
 using namespace bells_test;
@@ -118,7 +120,7 @@ TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
 INSTANTIATE_TEST_SUITE_P(Points, BellsRing,
                          ::testing::Values(PointCase{"Noon", "2026-12-12 11:59:54", 9},
                                            PointCase{"HalfPastTwo", "2026-12-12 14:29:54", 5}),
-                         [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
+                         testing_support::ParamName());
 
 namespace {
 
@@ -164,4 +166,134 @@ TEST_P(BellsWithoutAServer, LeaveTheClockRunning)
 
 INSTANTIATE_TEST_SUITE_P(Servers, BellsWithoutAServer,
                          ::testing::Values(BrokenServer{"NoServer", false}, BrokenServer{"StalledServer", true}),
-                         [](const ::testing::TestParamInfo<BrokenServer>& info) { return std::string(info.param.name); });
+                         testing_support::ParamName());
+
+// The user's settings, from the command line and from the settings file,
+// through the real program and the real sound server: silence where they
+// ask for it, and a bell on the clock's own named stream otherwise.
+namespace {
+
+struct SettingsCase {
+    const char* name;
+    QStringList args;
+    const char* file;  // the settings file's contents, or nullptr for none
+    bool rings;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
+class BellsObey : public ::testing::TestWithParam<SettingsCase> {};
+
+// The clock's stream as `pactl list sink-inputs` shows it, or empty.
+QString clockStream(const PulseServer& server)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), server.address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(10000);
+    for (const QString& block : QString::fromUtf8(pactl.readAllStandardOutput()).split(QStringLiteral("Sink Input #")))
+        if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
+            return block;
+    return {};
+}
+
+}  // namespace
+
+TEST_P(BellsObey, TheUsersSettingsAtNoon)
+{
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
+    ASSERT_FALSE(program.isEmpty());
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString file = config + QStringLiteral("/shipclock/shipclock.conf");
+    if (GetParam().file) {
+        QDir().mkpath(config + QStringLiteral("/shipclock"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().file);
+    }
+    const QByteArray before = GetParam().file ? QByteArray(GetParam().file) : QByteArray();
+    Recording rec;
+    ASSERT_TRUE(rec.start(server));
+    XSession x;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    QProcess& clock = x.launchAt(QStringLiteral("2026-12-12 11:59:55"), program, GetParam().args, env);
+
+    QString stream;
+    const bool rang = waitUntil([&] {
+        if (stream.isEmpty())
+            stream = clockStream(server);
+        const std::vector<double> heard = rec.samples();
+        // Quiet enough to hear a bell at half volume (-18 dB), where
+        // silence records nothing at all.
+        return !stream.isEmpty() && rms(loudestWindow(heard, kRecordRate / 20)) > 0.01;
+    }, GetParam().rings ? 40000 : 14000, 50);
+    EXPECT_EQ(rang, GetParam().rings) << clock.readAll().toStdString();
+    EXPECT_EQ(clock.state(), QProcess::Running);
+    if (GetParam().rings) {
+        EXPECT_TRUE(stream.contains(QStringLiteral("media.role = \"event\""))) << stream.toStdString();
+        EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
+        EXPECT_TRUE(stream.contains(QStringLiteral("application.icon_name = \"shipclock\""))) << stream.toStdString();
+        const int percent = GetParam().args.contains(QStringLiteral("--bell-volume")) ? 50 : 100;
+        EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *%1% /").arg(percent))))
+            << stream.toStdString();
+    }
+    // The clock reads the file and never writes it.
+    if (GetParam().file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(QDir(config + QStringLiteral("/shipclock")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    } else {
+        // (The sound library may keep a cookie of its own under the folder.)
+        EXPECT_FALSE(QDir(config + QStringLiteral("/shipclock")).exists());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BellsObey,
+    ::testing::Values(
+        SettingsCase{"NoBells", {QStringLiteral("--no-bells")}, nullptr, false},
+        SettingsCase{"QuietHoursAroundNoon", {QStringLiteral("--quiet-hours"), QStringLiteral("11:00-13:00")}, nullptr, false},
+        SettingsCase{"DisabledInTheFile", {}, "[Bells]\nEnabled=false\n", false},
+        SettingsCase{"TheCommandLineWinsOverTheFile", {QStringLiteral("--quiet-hours"), QStringLiteral("00:00-00:00")},
+                     "[Bells]\nQuietHours=11:30-12:30\n", true},
+        SettingsCase{"HalfVolume", {QStringLiteral("--bell-volume"), QStringLiteral("50")}, nullptr, true},
+        SettingsCase{"AGarbageFileStillRings", {}, "\x01\x02 not = [an ini\xff\xfe file\n\x00\x7f", true}),
+    testing_support::ParamName());
+
+// The command line answers without any display.
+TEST(CommandLineWithoutADisplay, AnswersHelpVersionAndMistakes)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* out;  // expected in standard output
+        const char* err;  // expected as the whole of standard error
+    } cases[] = {
+        {{QStringLiteral("--version")}, 0, "shipclock 1.1.0.14\n", ""},
+        {{QStringLiteral("--help")}, 0, "--bell-volume <PERCENT>", ""},
+        {{QStringLiteral("-root"), QStringLiteral("--frobnicate")}, 2, "",
+         "shipclock: unknown option --frobnicate; see shipclock --help\n"},
+        {{QStringLiteral("--bell-volume"), QStringLiteral("101")}, 2, "",
+         "shipclock: --bell-volume takes a whole percentage from 0 to 100, not \"101\"; see shipclock --help\n"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(kProgram, c.args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QString what = c.args.join(QLatin1Char(' '));
+        EXPECT_EQ(p.exitCode(), c.exitCode) << what.toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(QString::fromUtf8(c.out)))
+            << what.toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()).toStdString(), c.err) << what.toStdString();
+    }
+}

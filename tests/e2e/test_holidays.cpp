@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 
 #include "runtime/qt/app.h"
+#include "support/param_name.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"WeekdaySeventhOfJuly", "2026-07-07 12:10:00", "de_DE.UTF-8", false, 1},
                       ShownCase{"PlainRow", "2027-01-01 12:10:00", "en_US.UTF-8", true, 1},
                       ShownCase{"NoHoliday", "2026-12-12 12:10:00", "ru_RU.UTF-8", true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ParamName());
 
 TEST(HolidayOnScreenAtMidnight, TheAnnouncementGoesAndTheDateMovesOn)
 {

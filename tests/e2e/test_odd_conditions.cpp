@@ -18,6 +18,7 @@
 #include <ostream>
 
 #include "support/form_fixture.h"
+#include "support/param_name.h"
 #include "support/xsession.h"
 
 using testing_support::FormHarness;
@@ -221,14 +222,7 @@ TEST_P(OddConditions, KeepsRunningTickingAndShowsNothingWrong)
     EXPECT_EQ(clock.exitCode(), 0) << c.name;
 }
 
-std::string caseName(const ::testing::TestParamInfo<OddCase>& info)
-{
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-}
+const testing_support::ParamName caseName;
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, OddConditions,

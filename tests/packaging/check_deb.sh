@@ -37,7 +37,7 @@ grep -q '^-rwxr-xr-x root/root .* ./usr/lib/shipclock/shipclock$' "$out/listing"
 
 # Dependencies: the libraries found by shlibdeps, and the fonts.
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libxcb1 libc6 fonts-liberation fonts-dejavu-core; do
+for d in libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0 libcanberra-pulse libpulse0 libxcb1 libc6 fonts-liberation fonts-dejavu-core; do
   grep -qw -- "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 

@@ -63,8 +63,13 @@ inline std::string text(const rt::Time& t)
 
 class RecordingPlayer final : public rt::SoundPlayer {
 public:
-    void play(const std::string& path) override { played.push_back(path); }
+    void play(const std::string& path, const std::string& name) override
+    {
+        played.push_back(path);
+        names.push_back(name);
+    }
     std::vector<std::string> played;
+    std::vector<std::string> names;
 };
 
 struct FormHarness {

@@ -1,0 +1,27 @@
+// The user's settings file, $XDG_CONFIG_HOME/shipclock/shipclock.conf: an
+// INI file whose [Bells] group holds Enabled (true or false), QuietHours
+// (HH:MM-HH:MM) and Volume (0 to 100). The clock only reads it; the
+// settings dialog writes it.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "settings/bell_settings.h"
+
+namespace rt {
+
+// Where the file lives: under $XDG_CONFIG_HOME, else ~/.config.
+QString settingsFilePath();
+
+// The bell settings the file gives. A missing file gives none. A file that
+// cannot be read, or a key whose value is bad, is reported through `warn`,
+// one line each naming the file and the key, and gives nothing for it.
+bells::BellChoices readBellSettings(const QString& path, const std::function<void(const QString&)>& warn);
+
+// Writes the whole [Bells] group, making the folder when needed. False,
+// with the reason in `error`, when the file could not be written.
+bool writeBellSettings(const QString& path, const bells::BellSettings& settings, QString& error);
+
+}  // namespace rt

@@ -1,0 +1,155 @@
+#include "settings_dialog/settings_dialog.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimeEdit>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include "runtime/qt/settings_file.h"
+
+namespace {
+
+constexpr const char* kTimeFormat = "HH:mm";
+constexpr int kVolumeStep = 5;
+// Where the build puts the compiled translations among the resources.
+constexpr const char* kTranslations = ":/i18n";
+
+QTime timeOf(int minutes)
+{
+    return QTime(minutes / 60, minutes % 60);
+}
+
+int minutesOf(const QTime& time)
+{
+    return time.hour() * 60 + time.minute();
+}
+
+QTimeEdit* timeEdit(const QString& name, int minutes, QWidget* parent)
+{
+    auto* edit = new QTimeEdit(timeOf(minutes), parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QString::fromLatin1(kTimeFormat));
+    edit->setWrapping(true);
+    return edit;
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& settings,
+                               std::function<void(int)> strike, QWidget* parent)
+    : QDialog(parent), path_(path), strike_(std::move(strike))
+{
+    setWindowTitle(tr("Ship Clock Settings"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("shipclock")));
+
+    bells_ = new QCheckBox(tr("Strike the ship's bells every half hour"), this);
+    bells_->setObjectName(QStringLiteral("bells"));
+    bells_->setChecked(settings.enabled);
+
+    quiet_ = new QCheckBox(tr("Quiet hours"), this);
+    quiet_->setObjectName(QStringLiteral("quiet"));
+    quiet_->setChecked(!settings.quietHours.none());
+    // Unset quiet hours suggest a night's rest.
+    const bells::QuietHours shown = settings.quietHours.none() ? bells::QuietHours{22 * 60, 7 * 60} : settings.quietHours;
+    quietFrom_ = timeEdit(QStringLiteral("quietFrom"), shown.from, this);
+    quietTo_ = timeEdit(QStringLiteral("quietTo"), shown.to, this);
+    auto* quietRow = new QHBoxLayout;
+    quietRow->addWidget(quiet_);
+    quietRow->addWidget(new QLabel(tr("from"), this));
+    quietRow->addWidget(quietFrom_);
+    quietRow->addWidget(new QLabel(tr("to"), this));
+    quietRow->addWidget(quietTo_);
+    quietRow->addStretch();
+
+    volume_ = new QSlider(Qt::Horizontal, this);
+    volume_->setObjectName(QStringLiteral("volume"));
+    volume_->setRange(bells::kMinVolume, bells::kMaxVolume);
+    volume_->setSingleStep(1);
+    volume_->setPageStep(kVolumeStep * 2);
+    volume_->setTickInterval(kVolumeStep * 2);
+    volume_->setTickPosition(QSlider::TicksBelow);
+    volume_->setValue(settings.volume);
+    volumeText_ = new QLabel(this);
+    volumeText_->setObjectName(QStringLiteral("volumeText"));
+    volumeText_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+    auto* tryBell = new QPushButton(tr("Strike a bell"), this);
+    tryBell->setObjectName(QStringLiteral("strike"));
+    auto* volumeRow = new QHBoxLayout;
+    volumeRow->addWidget(new QLabel(tr("Volume"), this));
+    volumeRow->addWidget(volume_, 1);
+    volumeRow->addWidget(volumeText_);
+    volumeRow->addWidget(tryBell);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bells_);
+    layout->addLayout(quietRow);
+    layout->addLayout(volumeRow);
+    layout->addWidget(buttons);
+
+    connect(bells_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
+    connect(quiet_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
+    connect(volume_, &QSlider::valueChanged, this, &SettingsDialog::showVolume);
+    connect(tryBell, &QPushButton::clicked, this, [this] {
+        if (strike_)
+            strike_(volume_->value());
+    });
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
+    showVolume(settings.volume);
+    enableControls();
+}
+
+bells::BellSettings SettingsDialog::settings() const
+{
+    bells::BellSettings s;
+    s.enabled = bells_->isChecked();
+    if (quiet_->isChecked())
+        s.quietHours = {minutesOf(quietFrom_->time()), minutesOf(quietTo_->time())};
+    s.volume = volume_->value();
+    return s;
+}
+
+void SettingsDialog::accept()
+{
+    QString error;
+    if (!rt::writeBellSettings(path_, settings(), error)) {
+        QMessageBox::warning(this, windowTitle(), tr("The settings could not be saved: %1").arg(error));
+        return;
+    }
+    QDialog::accept();
+}
+
+void SettingsDialog::showVolume(int percent)
+{
+    volumeText_->setText(tr("%1 %").arg(percent));
+}
+
+void SettingsDialog::enableControls()
+{
+    const bool on = bells_->isChecked();
+    quiet_->setEnabled(on);
+    quietFrom_->setEnabled(on && quiet_->isChecked());
+    quietTo_->setEnabled(on && quiet_->isChecked());
+}
+
+void installSettingsTranslation()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("shipclock"), QStringLiteral("_"), QString::fromLatin1(kTranslations)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}

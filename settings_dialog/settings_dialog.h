@@ -1,0 +1,46 @@
+// The bells' settings window (shipclock --settings): the bells on or off,
+// quiet hours from and to, the volume, a bell to try it with, and OK, which
+// saves the settings file, or Cancel, which leaves it as it was.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "settings/bell_settings.h"
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QTimeEdit;
+
+class SettingsDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    // `strike` plays one bell at the given volume in percent.
+    SettingsDialog(const QString& path, const bells::BellSettings& settings, std::function<void(int)> strike,
+                   QWidget* parent = nullptr);
+
+    // What the controls say now.
+    bells::BellSettings settings() const;
+
+    void accept() override;
+
+private:
+    void showVolume(int percent);
+    void enableControls();
+
+    QString path_;
+    std::function<void(int)> strike_;
+    QCheckBox* bells_;
+    QCheckBox* quiet_;
+    QTimeEdit* quietFrom_;
+    QTimeEdit* quietTo_;
+    QSlider* volume_;
+    QLabel* volumeText_;
+};
+
+// Installs the dialog's texts in the language of the user's locale, where
+// there is a translation; English otherwise.
+void installSettingsTranslation();

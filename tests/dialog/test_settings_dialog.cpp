@@ -1,0 +1,203 @@
+// The settings window as a user drives it, offscreen: its controls show the
+// settings it was given, OK saves what they say and Cancel saves nothing,
+// the bell button strikes at the slider's volume, and the texts follow the
+// locale. Then the real clock obeys the file the window saved.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <vector>
+
+#include "bells/pulse_server.h"
+#include "bells/wav.h"
+#include "runtime/qt/settings_file.h"
+#include "settings_dialog/settings_dialog.h"
+#include "support/xsession.h"
+
+using bells::BellSettings;
+using bells::QuietHours;
+
+namespace {
+
+template <typename T>
+T* control(SettingsDialog& dialog, const char* name)
+{
+    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+QPushButton* button(SettingsDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    return dialog.findChild<QDialogButtonBox*>()->button(which);
+}
+
+// Types a time into a time edit as a user would: the hours, then the minutes.
+void typeTime(QTimeEdit* edit, const char* hours, const char* minutes)
+{
+    edit->setFocus();
+    edit->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(edit, QString::fromLatin1(hours));
+    edit->setSelectedSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClicks(edit, QString::fromLatin1(minutes));
+}
+
+BellSettings readBack(const QString& path)
+{
+    return bells::settle(rt::readBellSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {});
+}
+
+}  // namespace
+
+TEST(SettingsDialog, ShowsTheSettingsAndSavesWhatTheUserChose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
+    std::vector<int> struck;
+    SettingsDialog dialog(path, BellSettings{}, [&](int volume) { struck.push_back(volume); });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* bellsBox = control<QCheckBox>(dialog, "bells");
+    auto* quiet = control<QCheckBox>(dialog, "quiet");
+    auto* from = control<QTimeEdit>(dialog, "quietFrom");
+    auto* to = control<QTimeEdit>(dialog, "quietTo");
+    auto* volume = control<QSlider>(dialog, "volume");
+    ASSERT_TRUE(bellsBox && quiet && from && to && volume);
+    EXPECT_TRUE(bellsBox->isChecked());
+    EXPECT_FALSE(quiet->isChecked());
+    EXPECT_FALSE(from->isEnabled());
+    EXPECT_EQ(volume->value(), 100);
+
+    QTest::mouseClick(quiet, Qt::LeftButton);
+    EXPECT_TRUE(from->isEnabled() && to->isEnabled());
+    typeTime(from, "23", "15");
+    typeTime(to, "06", "45");
+    volume->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(volume, Qt::Key_PageDown);  // ten at a time
+    QTest::keyClick(volume, Qt::Key_Right);
+    EXPECT_EQ(volume->value(), 41);
+
+    QTest::mouseClick(control<QPushButton>(dialog, "strike"), Qt::LeftButton);
+    EXPECT_EQ(struck, std::vector<int>{41});
+    EXPECT_FALSE(QFile::exists(path)) << "only OK writes the file";
+
+    QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(readBack(path), (BellSettings{true, QuietHours{23 * 60 + 15, 6 * 60 + 45}, 41}));
+
+    // Opened again on the saved settings, it shows them; bells switched off
+    // are saved as off.
+    SettingsDialog again(path, readBack(path), nullptr);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(control<QTimeEdit>(again, "quietFrom")->time(), QTime(23, 15));
+    EXPECT_EQ(control<QSlider>(again, "volume")->value(), 41);
+    QTest::mouseClick(control<QCheckBox>(again, "bells"), Qt::LeftButton);
+    EXPECT_FALSE(control<QTimeEdit>(again, "quietFrom")->isEnabled());
+    QTest::mouseClick(button(again, QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_FALSE(readBack(path).enabled);
+}
+
+TEST(SettingsDialog, CancelLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shipclock.conf"));
+    QString error;
+    ASSERT_TRUE(rt::writeBellSettings(path, BellSettings{true, QuietHours{}, 70}, error));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    SettingsDialog dialog(path, readBack(path), nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(control<QCheckBox>(dialog, "bells"), Qt::LeftButton);
+    QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(SettingsDialog, SpeaksRussianInARussianLocale)
+{
+    {
+        SettingsDialog english(QStringLiteral("/nonexistent"), BellSettings{}, nullptr);
+        EXPECT_EQ(english.windowTitle(), QStringLiteral("Ship Clock Settings"));
+    }
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    installSettingsTranslation();
+    SettingsDialog russian(QStringLiteral("/nonexistent"), BellSettings{}, nullptr);
+    EXPECT_EQ(russian.windowTitle(), QStringLiteral("Настройки морских часов"));
+    EXPECT_EQ(control<QPushButton>(russian, "strike")->text(), QStringLiteral("Ударить в рынду"));
+    EXPECT_EQ(button(russian, QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QLocale::setDefault(QLocale::c());
+}
+
+// The file the window saved, obeyed by the real clock: its bell at noon
+// plays at the volume chosen, and quiet hours that end at noon let it ring.
+TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString path = config + QStringLiteral("/shipclock/shipclock.conf");
+    {
+        SettingsDialog dialog(path, BellSettings{}, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(control<QCheckBox>(dialog, "quiet"), Qt::LeftButton);
+        typeTime(control<QTimeEdit>(dialog, "quietFrom"), "06", "00");
+        typeTime(control<QTimeEdit>(dialog, "quietTo"), "12", "00");
+        control<QSlider>(dialog, "volume")->setFocus();
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(control<QSlider>(dialog, "volume"), Qt::Key_PageDown);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+    ASSERT_EQ(readBack(path), (BellSettings{true, QuietHours{6 * 60, 12 * 60}, 30}));
+
+    using namespace bells_test;
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    testing_support::XSession x;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    // 11:30 falls in the quiet hours and stays silent; noon rings at 30 %.
+    QProcess& clock = x.launchAt(QStringLiteral("2026-12-12 11:29:57"), QStringLiteral(SHIPCLOCK_PROGRAM), {}, env);
+    const auto streamOfTheClock = [&] {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), server.address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
+        pactl.waitForFinished(10000);
+        for (const QString& block : QString::fromUtf8(pactl.readAllStandardOutput()).split(QStringLiteral("Sink Input #")))
+            if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
+                return block;
+        return QString();
+    };
+    QString stream;
+    EXPECT_FALSE(testing_support::waitUntil([&] { return !(stream = streamOfTheClock()).isEmpty(); }, 8000, 100))
+        << "a bell in the quiet hours";
+    testing_support::XSession::stop(clock);
+    QProcess& noon = x.launchAt(QStringLiteral("2026-12-12 11:59:57"), QStringLiteral(SHIPCLOCK_PROGRAM), {}, env);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !(stream = streamOfTheClock()).isEmpty(); }, 40000, 50))
+        << noon.readAll().toStdString();
+    EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /")))) << stream.toStdString();
+}
+
+int main(int argc, char** argv)
+{
+    // The window is driven offscreen, test discovery included.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,133 @@
+// The command line: the host options as hosts spell them, the bells'
+// options, and a clear one-line refusal of anything else.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+#include "runtime/qt/command_line.h"
+
+using rt::CommandLine;
+
+namespace {
+
+struct Parsed {
+    bool ok = false;
+    CommandLine line;
+    QString error;
+};
+
+Parsed parse(QStringList args)
+{
+    args.prepend(QStringLiteral("shipclock"));
+    Parsed p;
+    p.ok = rt::parseCommandLine(args, p.line, p.error);
+    return p;
+}
+
+}  // namespace
+
+TEST(CommandLine, HostOptionsKeepTheirSpellingsAndCombineWithTheBells)
+{
+    const Parsed none = parse({});
+    ASSERT_TRUE(none.ok);
+    EXPECT_EQ(none.line.action, CommandLine::Action::Clock);
+    EXPECT_FALSE(none.line.host.hosted());
+    EXPECT_FALSE(none.line.bells.enabled || none.line.bells.quietHours || none.line.bells.volume);
+
+    const Parsed xscreensaver = parse({"-root", "-bell-volume", "35", "-quiet-hours", "23:00-06:00", "-no-bells"});
+    ASSERT_TRUE(xscreensaver.ok) << xscreensaver.error.toStdString();
+    EXPECT_TRUE(xscreensaver.line.host.root);
+    EXPECT_EQ(xscreensaver.line.bells.volume, 35);
+    EXPECT_EQ(xscreensaver.line.bells.quietHours, bells::QuietHours::parse("23:00-06:00"));
+    EXPECT_EQ(xscreensaver.line.bells.enabled, false);
+
+    const Parsed window = parse({"--window-id=0x1200007", "--bell-volume=0", "--root"});
+    ASSERT_TRUE(window.ok) << window.error.toStdString();
+    EXPECT_EQ(window.line.host.windowId, QStringLiteral("0x1200007"));
+    EXPECT_TRUE(window.line.host.root);
+    EXPECT_EQ(window.line.bells.volume, 0);
+
+    const Parsed spaced = parse({"-window-id", "4711", "--quiet-hours", "12:00-12:00"});
+    ASSERT_TRUE(spaced.ok) << spaced.error.toStdString();
+    EXPECT_EQ(spaced.line.host.windowId, QStringLiteral("4711"));
+    EXPECT_EQ(spaced.line.bells.quietHours, bells::QuietHours{});
+}
+
+TEST(CommandLine, HelpAndVersionWinOverTheRest)
+{
+    for (const char* help : {"--help", "-h", "-help"}) {
+        const Parsed p = parse({"--root", help});
+        ASSERT_TRUE(p.ok) << help;
+        EXPECT_EQ(p.line.action, CommandLine::Action::Help) << help;
+    }
+    const Parsed version = parse({"--version", "--no-bells"});
+    ASSERT_TRUE(version.ok);
+    EXPECT_EQ(version.line.action, CommandLine::Action::Version);
+    EXPECT_EQ(rt::versionText(), QStringLiteral("shipclock 1.1.0.14"));
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
+{
+    const struct {
+        QStringList args;
+        const char* error;  // the whole message, hint included
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate; see shipclock --help"},
+        {{"-root", "-frobnicate"}, "unknown option -frobnicate; see shipclock --help"},
+        {{"--bell-volume", "150"}, "--bell-volume takes a whole percentage from 0 to 100, not \"150\"; see shipclock --help"},
+        {{"--bell-volume=loud"}, "--bell-volume takes a whole percentage from 0 to 100, not \"loud\"; see shipclock --help"},
+        {{"-bell-volume", "-5"}, "-bell-volume takes a whole percentage from 0 to 100, not \"-5\"; see shipclock --help"},
+        {{"--quiet-hours", "22-07"},
+         "--quiet-hours takes quiet hours as HH:MM-HH:MM, for example 22:00-07:00, not \"22-07\"; see shipclock --help"},
+        {{"--quiet-hours"},
+         "--quiet-hours needs quiet hours as HH:MM-HH:MM, for example 22:00-07:00; see shipclock --help"},
+        {{"--window-id"}, "--window-id needs a window id, in hexadecimal with 0x or in decimal; see shipclock --help"},
+        {{"--root", "extra"}, "unexpected argument \"extra\"; see shipclock --help"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.args);
+        EXPECT_FALSE(p.ok) << c.args.join(' ').toStdString();
+        EXPECT_EQ(p.error.toStdString(), c.error) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(p.error.contains(QLatin1Char('\n')));
+    }
+}
+
+// The screen-saver host's settings pane (its module description) offers
+// the bells' settings; every choice it can make must be an option that the
+// clock takes together with --root.
+TEST(ScreenSaverSettingsPane, EveryChoiceIsAnOptionTheClockTakes)
+{
+    QFile file(QStringLiteral(SHIPCLOCK_SOURCE_DIR "/packaging/shipclock.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList ids;
+    std::vector<QString> choices;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.hasAttribute(QStringLiteral("id")))
+            ids << a.value(QStringLiteral("id")).toString();
+        for (const char* name : {"arg-set", "arg-unset"})
+            if (a.hasAttribute(QLatin1String(name)))
+                choices.push_back(a.value(QLatin1String(name)).toString());
+        if (xml.name() == QLatin1String("number"))
+            for (const char* bound : {"low", "high", "default"})
+                choices.push_back(a.value(QStringLiteral("arg")).toString().replace(
+                    QLatin1Char('%'), a.value(QLatin1String(bound)).toString()));
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(ids.contains(QStringLiteral("bells")) && ids.contains(QStringLiteral("volume")) &&
+                ids.contains(QStringLiteral("quiet")))
+        << ids.join(' ').toStdString();
+    ASSERT_GE(choices.size(), 6u);
+    for (const QString& choice : choices) {
+        const Parsed p = parse(QStringList{QStringLiteral("-root")} + choice.split(QLatin1Char(' ')));
+        EXPECT_TRUE(p.ok) << choice.toStdString() << ": " << p.error.toStdString();
+        EXPECT_TRUE(p.line.host.root);
+    }
+}

@@ -1,0 +1,122 @@
+// The settings file: what it gives, what it refuses with a warning naming
+// the file and the key, and that what the dialog writes reads back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "runtime/qt/settings_file.h"
+
+using bells::BellChoices;
+using bells::QuietHours;
+
+namespace {
+
+struct Read {
+    BellChoices choices;
+    std::vector<std::string> warnings;
+};
+
+Read readFrom(const QString& path)
+{
+    Read r;
+    r.choices = rt::readBellSettings(path, [&](const QString& w) { r.warnings.push_back(w.toStdString()); });
+    return r;
+}
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct FileCase {
+    const char* name;
+    QByteArray contents;
+    BellChoices expected;
+    std::vector<const char*> warnedKeys;  // each warning names the file and one of these
+};
+
+}  // namespace
+
+TEST(SettingsFile, GivesGoodValuesAndWarnsOnceForEachBadOne)
+{
+    const QuietHours night{22 * 60, 7 * 60};
+    const FileCase cases[] = {
+        {"all good", "[Bells]\nEnabled=false\nQuietHours=22:00-07:00\nVolume=40\n", {false, night, 40}, {}},
+        {"some given", "[Bells]\nVolume=0\n", {std::nullopt, std::nullopt, 0}, {}},
+        {"no quiet hours", "[Bells]\nQuietHours=\n", {std::nullopt, QuietHours{}, std::nullopt}, {}},
+        {"other groups only", "[Other]\nVolume=1000\n", {}, {}},
+        {"empty", "", {}, {}},
+        {"comments only", "; nothing yet\n# nor here\n\n[Bells]\n", {}, {}},
+        {"out of range", "[Bells]\nEnabled=true\nVolume=150\n", {true, std::nullopt, std::nullopt}, {"Volume"}},
+        {"bad of each kind", "[Bells]\nEnabled=maybe\nQuietHours=late\nVolume=-3\n", {}, {"Enabled", "QuietHours", "Volume"}},
+        {"a list where one value belongs", "[Bells]\nQuietHours=22:00, 07:00\n", {}, {"QuietHours"}},
+        {"a misspelt key", "[Bells]\nVolum=50\nEnabled=false\n", {false, std::nullopt, std::nullopt}, {"Volum"}},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const FileCase& c : cases) {
+        // A file of its own for each case: QSettings keeps what it read of
+        // a path until the file's time or size changes.
+        const QString path = dir.filePath(QStringLiteral("shipclock-%1.conf").arg(++n));
+        ASSERT_TRUE(write(path, c.contents));
+        const Read r = readFrom(path);
+        EXPECT_EQ(r.choices.enabled, c.expected.enabled) << c.name;
+        EXPECT_EQ(r.choices.quietHours, c.expected.quietHours) << c.name;
+        EXPECT_EQ(r.choices.volume, c.expected.volume) << c.name;
+        ASSERT_EQ(r.warnings.size(), c.warnedKeys.size()) << c.name;
+        for (size_t i = 0; i < r.warnings.size(); ++i) {
+            EXPECT_NE(r.warnings[i].find(path.toStdString()), std::string::npos) << r.warnings[i];
+            EXPECT_NE(r.warnings[i].find(c.warnedKeys[i]), std::string::npos) << r.warnings[i];
+        }
+    }
+}
+
+TEST(SettingsFile, AMissingFileIsTheDefaultsAndAnUnreadableOneAWarning)
+{
+    QTemporaryDir dir;
+    const Read missing = readFrom(dir.filePath(QStringLiteral("nothing.conf")));
+    EXPECT_TRUE(missing.warnings.empty());
+    EXPECT_FALSE(missing.choices.enabled || missing.choices.quietHours || missing.choices.volume);
+
+    const QString folder = dir.filePath(QStringLiteral("folder.conf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const Read directory = readFrom(folder);
+    ASSERT_EQ(directory.warnings.size(), 1u);
+    EXPECT_NE(directory.warnings[0].find("folder.conf"), std::string::npos);
+
+    const QString garbage = dir.filePath(QStringLiteral("garbage.conf"));
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(char((i * 7919 + 13) % 256));
+    ASSERT_TRUE(write(garbage, bytes));
+    const Read g = readFrom(garbage);
+    EXPECT_FALSE(g.choices.enabled || g.choices.quietHours || g.choices.volume);
+    ASSERT_EQ(g.warnings.size(), 1u);
+    EXPECT_NE(g.warnings[0].find("garbage.conf: is not a settings file"), std::string::npos) << g.warnings[0];
+}
+
+TEST(SettingsFile, WhatIsWrittenReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
+    const bells::BellSettings settings{false, QuietHours{23 * 60 + 15, 6 * 60 + 45}, 35};
+    QString error;
+    ASSERT_TRUE(rt::writeBellSettings(path, settings, error)) << error.toStdString();
+    const Read r = readFrom(path);
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(bells::settle(r.choices, {}), settings);
+}
+
+TEST(SettingsFile, LivesUnderTheUsersConfigFolder)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/somewhere/config");
+    EXPECT_EQ(rt::settingsFilePath(), QStringLiteral("/tmp/somewhere/config/shipclock/shipclock.conf"));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
