@@ -45,12 +45,40 @@ FormView::FormView(Form& form, QGraphicsScene* scene) : form_(form), scene_(scen
     });
 }
 
+void FormView::setFrameSize(const QSize& frame)
+{
+    if (frame == frameSize_)
+        return;
+    frameSize_ = frame;
+    painted_ = false;
+    if (isExposed())
+        repaint(frameRect());
+}
+
+QRect FormView::frameRect() const
+{
+    return QRect(QPoint(0, 0), frameSize_.isEmpty() ? size() : frameSize_);
+}
+
+bool FormView::miniature() const
+{
+    return !frameSize_.isEmpty() && frameSize_ != size();
+}
+
+QPoint FormView::toFrame(const QPointF& windowPixel) const
+{
+    if (!miniature())
+        return windowPixel.toPoint();
+    return QPointF(windowPixel.x() * frameSize_.width() / width(), windowPixel.y() * frameSize_.height() / height())
+        .toPoint();
+}
+
 void FormView::exposeEvent(QExposeEvent*)
 {
     if (!isExposed())
         return;
     if (!painted_) {
-        repaint(QRect(QPoint(0, 0), size()));
+        repaint(frameRect());
         return;
     }
     // The X server keeps a copy of everything sent: it shows it again
@@ -62,18 +90,23 @@ void FormView::resizeEvent(QResizeEvent*)
 {
     painted_ = false;
     if (isExposed())
-        repaint(QRect(QPoint(0, 0), size()));
+        repaint(frameRect());
 }
 
 void FormView::repaint(const QRegion& changed)
 {
-    const QRegion region = changed & QRect(QPoint(0, 0), size());
+    const QRegion region = changed & frameRect();
     if (!isExposed() || region.isEmpty())
         return;
     if (!painted_) {
         store_.resize(size());
         painted_ = true;
-        repaint(QRect(QPoint(0, 0), size()));
+        repaint(frameRect());
+        return;
+    }
+    if (miniature()) {
+        repaintMiniature(region);
+        ++paints_;
         return;
     }
     const bool large = std::any_of(region.begin(), region.end(),
@@ -101,6 +134,32 @@ void FormView::paintAndSend(const QRegion& region)
     store_.flush(region);
 }
 
+// The frame is painted at its own size, as a window of that size would be,
+// and the window shows all of it shrunk: a picture a few pixels wide keeps
+// its look only when every pixel of it counts, as smooth scaling does. A
+// preview is small, so the whole of it is sent each time.
+void FormView::repaintMiniature(const QRegion& region)
+{
+    const double ratio = pictureRatio(form_.devicePixelRatio());
+    if (frame_.size() != frameRect().size() * ratio) {
+        frame_ = QImage(frameRect().size() * ratio, QImage::Format_RGB32);
+        frame_.setDevicePixelRatio(ratio);
+    }
+    {
+        QPainter painter(&frame_);
+        paint(painter, region);
+    }
+    const QRect whole(QPoint(0, 0), size());
+    store_.beginPaint(whole);
+    {
+        QPainter painter(store_.paintDevice());
+        painter.drawImage(whole, frame_.scaled(whole.size() * store_.paintDevice()->devicePixelRatio(),
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    store_.endPaint();
+    store_.flush(whole);
+}
+
 void FormView::paint(QPainter& painter, const QRegion& region) const
 {
     painter.save();
@@ -125,7 +184,7 @@ QImage FormView::shown() const
 
 QImage FormView::grab(const QRect& area) const
 {
-    const QRect what = area.isNull() ? QRect(QPoint(0, 0), size()) : area;
+    const QRect what = area.isNull() ? frameRect() : area;
     const double dpr = pictureRatio(form_.devicePixelRatio());
     QImage image(what.size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -151,7 +210,7 @@ double exactSpan(double pictureSpan, double windowSpan)
 void FormView::paintPicture(QImage image, const QRectF& target)
 {
     // A picture over the whole window hides everything painted before it.
-    if (target.contains(QRectF(QPointF(0, 0), QSizeF(size()))))
+    if (target.contains(QRectF(frameRect())))
         pictures_.clear();
     const double ratio = pictureRatio(form_.devicePixelRatio());
     const QSizeF device = target.size() * ratio;
@@ -205,23 +264,23 @@ void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
 QImage FormView::renderBackground() const
 {
     const double dpr = pictureRatio(form_.devicePixelRatio());
-    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    QImage image(frameRect().size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     QPainter painter(&image);
-    paintBackground(painter, QRectF(QPointF(0, 0), QSizeF(size())));
+    paintBackground(painter, QRectF(frameRect()));
     return image;
 }
 
 void FormView::mousePressEvent(QMouseEvent* event)
 {
-    pressOnBare_ = event->button() == Qt::LeftButton && !form_.controlAt(event->position().toPoint());
+    pressOnBare_ = event->button() == Qt::LeftButton && !form_.controlAt(toFrame(event->position()));
 }
 
 void FormView::mouseReleaseEvent(QMouseEvent* event)
 {
     // A click on a control is that control's own event, which nothing
     // handles; only a click on bare window area is the form's.
-    const bool bare = !form_.controlAt(event->position().toPoint());
+    const bool bare = !form_.controlAt(toFrame(event->position()));
     if (event->button() == Qt::LeftButton && pressOnBare_ && bare) {
         pressOnBare_ = false;
         form_.raiseClick();
@@ -288,7 +347,7 @@ Form::~Form()
     delete hostWindow_;
 }
 
-void Form::hostIn(quintptr window)
+void Form::hostIn(quintptr window, const QSize& size)
 {
     // The host owns its window and dismisses the clock itself: nothing here
     // may take the pointer, the keyboard or the stacking order from it.
@@ -296,6 +355,8 @@ void Form::hostIn(quintptr window)
     view_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
                     Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     view_->setParent(hostWindow_);
+    hostSize_ = size;
+    resizeWindow();
 }
 
 void Form::placeOn(QScreen* screen, const QRect& area)
@@ -346,7 +407,10 @@ void Form::resizeWindow()
     const int w = std::max(1, int(std::lround(width_ / tpp)));
     const int h = std::max(1, int(std::lround(height_ / tpp)));
     scene_.setSceneRect(0, 0, w, h);
-    view_->resize(w, h);
+    // In a host's window the window keeps the host's size, and shows the
+    // form shrunk where it is laid out larger.
+    view_->resize(hostSize_.isEmpty() ? QSize(w, h) : hostSize_);
+    view_->setFrameSize(QSize(w, h));
 }
 
 void Form::Move(double left, double top)

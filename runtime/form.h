@@ -32,7 +32,11 @@ class FormView final : public QWindow {
 public:
     FormView(Form& form, QGraphicsScene* scene);
 
-    // Puts a picture on the form's background, stretched to target (window
+    // The size the form is laid out for, in pixels. The window shows it
+    // shrunk when it is smaller: a screen-saver host's preview.
+    void setFrameSize(const QSize& frame);
+
+    // Puts a picture on the form's background, stretched to target (frame
     // pixels). What is painted stays: each repaint draws it again from the
     // picture for the exposed area only, so no window-sized copy is kept.
     void paintPicture(QImage image, const QRectF& target);
@@ -61,7 +65,11 @@ private:
         QRectF target;
         QRectF source;
     };
+    QRect frameRect() const;
+    bool miniature() const;
+    QPoint toFrame(const QPointF& windowPixel) const;
     void repaint(const QRegion& region);
+    void repaintMiniature(const QRegion& region);
     void paintAndSend(const QRegion& region);
     void paint(QPainter& painter, const QRegion& region) const;
     void paintBackground(QPainter& painter, const QRectF& rect) const;
@@ -70,6 +78,8 @@ private:
     QGraphicsScene* scene_;
     QBackingStore store_;
     std::vector<PaintedPicture> pictures_;
+    QSize frameSize_;  // empty: the window's own size
+    QImage frame_;     // a miniature's frame at full size
     bool painted_ = false;  // the backing store holds the whole window
     int paints_ = 0;
     bool pressOnBare_ = false;
@@ -120,9 +130,10 @@ public:
     // before run().
     void placeOn(QScreen* screen, const QRect& area);
     // Draws into an existing window of another program (a screen-saver
-    // host) instead of a window of its own: as a child filling it, not
-    // top-most, taking no input. Called before run().
-    void hostIn(quintptr window);
+    // host) instead of a window of its own: as a child filling it (`size`,
+    // in pixels), not top-most, taking no input. A form laid out larger than
+    // the window is shown shrunk to fit it. Called before run().
+    void hostIn(quintptr window, const QSize& size);
     bool hosted() const { return hostWindow_ != nullptr; }
 
     void Unload();
@@ -172,6 +183,7 @@ private:
     QGraphicsScene scene_;
     FormView* view_;  // owned: deleted in ~Form
     QWindow* hostWindow_ = nullptr;  // owned; stands for the host's window
+    QSize hostSize_;                 // of the host's window; empty when not hosted
     std::shared_ptr<TimerGroup> timerGroup_;
     int windowState_ = 2;
     float width_ = 6000, height_ = 2700;
