@@ -15,6 +15,7 @@
 #include "runtime/qt/display.h"
 #include "runtime/qt/display_sound.h"
 #include "runtime/qt/every_screen.h"
+#include "runtime/qt/host_form.h"
 #include "runtime/qt/host_window.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
@@ -96,7 +97,6 @@ int main(int argc, char** argv)
         return runSettingsDialog(bellSettings);
 
     std::unique_ptr<rt::HostWindow> host;
-    rt::ScreenInfo screen = rt::primaryScreenInfo();
     if (request.hosted()) {
         QString error;
         host = rt::HostWindow::open(request, error);
@@ -104,41 +104,33 @@ int main(int argc, char** argv)
             complain(error);
             return 1;
         }
-        // The host's window is the whole screen as far as the clock knows:
-        // a monitor, or the small preview of the host's settings.
-        screen.pixelWidth = host->width();
-        screen.pixelHeight = host->height();
     }
 
     rt::QtPlatform platform;
     rt::SystemClock clock;
     rt::QtLocale locale;
-    // The host starts one copy per monitor; only one of them rings: the
-    // first to start, or, once it has gone, the first to strike after it.
+    // A host starts one copy per monitor; only one of them rings: the first
+    // to start, or, once it has gone, the first to strike after it.
     const auto makePlayer = [volume = bellSettings.volume] { return rt::makeSystemSoundPlayer(volume); };
     std::unique_ptr<rt::SoundPlayer> sound;
-    if (host) {
-        rt::takeDisplaySound();
+    if (host)
         sound = std::make_unique<rt::DisplaySoundPlayer>(makePlayer);
-    } else {
+    else
         sound = makePlayer();
-    }
-    rt::Services services{platform, clock, locale, *sound, screen, rt::executableFolder(),
+    rt::Services services{platform, clock, locale, *sound, rt::primaryScreenInfo(), rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
     const auto makeForm = [&bellSettings](rt::Services s) {
         auto form = std::make_unique<Form1>(std::move(s));
         form->Bells = bellSettings;
         return form;
     };
-    std::unique_ptr<rt::Form> hosted;
+    std::unique_ptr<rt::FormInHostWindow> hosted;
     std::unique_ptr<rt::FormsOnEveryScreen> forms;
     int status = 0;
     if (host) {
-        hosted = makeForm(std::move(services));
-        hosted->hostIn(host->id());
-        host->onGone([&hosted] { hosted->End(); });
-        rt::endOnTermination([&hosted] { hosted->End(); });
-        status = rt::runForm(app, *hosted);
+        hosted = std::make_unique<rt::FormInHostWindow>(*host, std::move(services), makeForm);
+        rt::endOnTermination([&hosted] { hosted->end(); });
+        status = rt::runForms(app, [&hosted] { return hosted->start(); });
     } else {
         forms = std::make_unique<rt::FormsOnEveryScreen>(std::move(services), makeForm);
         rt::endOnTermination([] { QCoreApplication::exit(0); });

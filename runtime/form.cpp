@@ -36,10 +36,12 @@ Form::Form(Services services, std::string caption)
 
 Form::~Form() = default;
 
-void Form::hostIn(uint64_t nativeWindow)
+void Form::hostIn(uint64_t nativeWindow, Size size)
 {
     hosted_ = true;
     window_->hostIn(nativeWindow);
+    hostSize_ = size;
+    resizeWindow();
 }
 
 void Form::run()
@@ -61,7 +63,10 @@ void Form::resizeWindow()
     const double tpp = twipsPerPixel();
     const int w = std::max(1, int(std::lround(width_ / tpp)));
     const int h = std::max(1, int(std::lround(height_ / tpp)));
-    window_->resize(Size{w, h});
+    // In a host's window the window keeps the host's size, and shows the
+    // form shrunk where it is laid out larger.
+    window_->resize(hostSize_.isEmpty() ? Size{w, h} : hostSize_);
+    window_->setFrameSize(Size{w, h});
 }
 
 void Form::Move(double left, double top)

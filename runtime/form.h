@@ -61,9 +61,10 @@ public:
     Picture LoadPicture(const std::string& name) const;
     void setIcon(const std::string& pictureName);
     // Draws into an existing window of another program (a screen-saver
-    // host) instead of a window of its own: as a child filling it, not
-    // top-most, taking no input. Called before run().
-    void hostIn(uint64_t nativeWindow);
+    // host) instead of a window of its own: as a child filling it (`size`,
+    // in pixels), not top-most, taking no input. A form laid out larger than
+    // the window is shown shrunk to fit it. Called before run().
+    void hostIn(uint64_t nativeWindow, Size size);
     bool hosted() const { return hosted_; }
 
     void Unload();
@@ -120,6 +121,7 @@ private:
     float left_ = 0, top_ = 0;
     double frontZ_ = 0, backZ_ = -1000000;
     bool hosted_ = false;
+    Size hostSize_;  // of the host's window; empty when not hosted
     bool ended_ = false;
 };
 

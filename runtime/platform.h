@@ -41,6 +41,9 @@ public:
     virtual void setTitle(const std::string& title) = 0;
     virtual void setIcon(const std::string& pictureName) = 0;
     virtual void resize(Size pixels) = 0;
+    // The size the form is laid out for, in pixels. The window shows it
+    // shrunk when the window is smaller: a screen-saver host's preview.
+    virtual void setFrameSize(Size frame) = 0;
     virtual void move(Point pixels) = 0;
     // Shows the window and, unless hosted, raises it and takes the keyboard.
     virtual void show(WindowState state) = 0;

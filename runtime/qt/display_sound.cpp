@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rt {
@@ -40,13 +41,28 @@ QString soundLockPath()
 }
 }  // namespace
 
+int openSoundLock(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return -1;
+    // In a folder anyone may write to, another user could have made the
+    // file first, and by holding its lock silence this user's clock.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool takeDisplaySound()
 {
     static int lockFd = -1;  // kept open for the life of the process
     if (lockFd >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(soundLockPath());
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = openSoundLock(soundLockPath());
     if (fd < 0)
         return true;  // no way to agree with the others: play, as a lone clock would
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -2,12 +2,18 @@
 // through a lock file that only one of them plays its sounds.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
 #include "runtime/services.h"
 
 namespace rt {
+
+// Opens (making it if need be) the lock file at path, or returns -1 when it
+// cannot be used: a symbolic link, not a regular file, or another user's.
+int openSoundLock(const QString& path);
 
 // Whether this process plays the sounds of its display. The first process
 // on a display to ask gets a lock that it holds until it exits, however it

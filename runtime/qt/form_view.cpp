@@ -58,6 +58,35 @@ void FormView::resize(Size pixels)
     QWindow::resize(pixels.width, pixels.height);
 }
 
+void FormView::setFrameSize(Size frame)
+{
+    const QSize size(frame.width, frame.height);
+    if (size == frameSize_)
+        return;
+    frameSize_ = size;
+    painted_ = false;
+    if (isExposed())
+        repaint(frameRect());
+}
+
+QRect FormView::frameRect() const
+{
+    return QRect(QPoint(0, 0), frameSize_.isEmpty() ? size() : frameSize_);
+}
+
+bool FormView::miniature() const
+{
+    return !frameSize_.isEmpty() && frameSize_ != size();
+}
+
+QPoint FormView::toFrame(const QPointF& windowPixel) const
+{
+    if (!miniature())
+        return windowPixel.toPoint();
+    return QPointF(windowPixel.x() * frameSize_.width() / width(), windowPixel.y() * frameSize_.height() / height())
+        .toPoint();
+}
+
 void FormView::move(Point pixels)
 {
     setPosition(monitor_.topLeft() + QPoint(pixels.x, pixels.y));
@@ -145,7 +174,7 @@ void FormView::exposeEvent(QExposeEvent*)
     if (!isExposed())
         return;
     if (!painted_) {
-        repaint(QRect(QPoint(0, 0), size()));
+        repaint(frameRect());
         return;
     }
     // The X server keeps a copy of everything sent: it shows it again
@@ -157,18 +186,23 @@ void FormView::resizeEvent(QResizeEvent*)
 {
     painted_ = false;
     if (isExposed())
-        repaint(QRect(QPoint(0, 0), size()));
+        repaint(frameRect());
 }
 
 void FormView::repaint(const QRegion& changed)
 {
-    const QRegion region = changed & QRect(QPoint(0, 0), size());
+    const QRegion region = changed & frameRect();
     if (!isExposed() || region.isEmpty())
         return;
     if (!painted_) {
         store_.resize(size());
         painted_ = true;
-        repaint(QRect(QPoint(0, 0), size()));
+        repaint(frameRect());
+        return;
+    }
+    if (miniature()) {
+        repaintMiniature(region);
+        ++paints_;
         return;
     }
     const bool large = std::any_of(region.begin(), region.end(),
@@ -194,6 +228,32 @@ void FormView::paintAndSend(const QRegion& region)
     }
     store_.endPaint();
     store_.flush(region);
+}
+
+// The frame is painted at its own size, as a window of that size would be,
+// and the window shows all of it shrunk: a picture a few pixels wide keeps
+// its look only when every pixel of it counts, as smooth scaling does. A
+// preview is small, so the whole of it is sent each time.
+void FormView::repaintMiniature(const QRegion& region)
+{
+    const double ratio = pictureRatio(form_.devicePixelRatio());
+    if (frame_.size() != frameRect().size() * ratio) {
+        frame_ = QImage(frameRect().size() * ratio, QImage::Format_RGB32);
+        frame_.setDevicePixelRatio(ratio);
+    }
+    {
+        QPainter painter(&frame_);
+        paint(painter, region);
+    }
+    const QRect whole(QPoint(0, 0), size());
+    store_.beginPaint(whole);
+    {
+        QPainter painter(store_.paintDevice());
+        painter.drawImage(whole, frame_.scaled(whole.size() * store_.paintDevice()->devicePixelRatio(),
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    store_.endPaint();
+    store_.flush(whole);
 }
 
 void FormView::paint(QPainter& painter, const QRegion& region) const
@@ -236,7 +296,7 @@ QImage FormView::shown() const
 
 QImage FormView::grab(const QRect& area) const
 {
-    const QRect what = area.isNull() ? QRect(QPoint(0, 0), size()) : area;
+    const QRect what = area.isNull() ? frameRect() : area;
     const double dpr = pictureRatio(form_.devicePixelRatio());
     QImage image(what.size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -264,7 +324,7 @@ void FormView::paintPicture(const Picture& picture, const RectF& to)
     const QRectF target(to.x, to.y, to.width, to.height);
     QImage image = QtPicture::of(picture).decode(form_.devicePixelRatio());
     // A picture over the whole window hides everything painted before it.
-    if (target.contains(QRectF(QPointF(0, 0), QSizeF(size()))))
+    if (target.contains(QRectF(frameRect())))
         pictures_.clear();
     const double ratio = pictureRatio(form_.devicePixelRatio());
     const QSizeF device = target.size() * ratio;
@@ -318,16 +378,16 @@ void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
 QImage FormView::renderBackground() const
 {
     const double dpr = pictureRatio(form_.devicePixelRatio());
-    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    QImage image(frameRect().size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     QPainter painter(&image);
-    paintBackground(painter, QRectF(QPointF(0, 0), QSizeF(size())));
+    paintBackground(painter, QRectF(frameRect()));
     return image;
 }
 
 bool FormView::isBare(const QPointF& position) const
 {
-    const QPoint p = position.toPoint();
+    const QPoint p = toFrame(position);
     return !form_.controlAt(Point{p.x(), p.y()});
 }
 

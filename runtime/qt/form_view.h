@@ -25,6 +25,7 @@ public:
     void setTitle(const std::string& title) override;
     void setIcon(const std::string& pictureName) override;
     void resize(Size pixels) override;
+    void setFrameSize(Size frame) override;
     void move(Point pixels) override;
     void show(WindowState state) override;
     void hide() override { QWindow::hide(); }
@@ -63,8 +64,12 @@ private:
         QRectF target;
         QRectF source;
     };
+    QRect frameRect() const;
+    bool miniature() const;
+    QPoint toFrame(const QPointF& windowPixel) const;
     void repaintChanges();
     void repaint(const QRegion& region);
+    void repaintMiniature(const QRegion& region);
     void paintAndSend(const QRegion& region);
     void paint(QPainter& painter, const QRegion& region) const;
     void paintBackground(QPainter& painter, const QRectF& rect) const;
@@ -77,6 +82,8 @@ private:
     QWindow* host_ = nullptr;  // owned; stands for the host's window
     QRect monitor_;            // the part of the desktop placeOn chose, in desktop pixels
     std::vector<PaintedPicture> pictures_;
+    QSize frameSize_;  // empty: the window's own size
+    QImage frame_;     // a miniature's frame at full size
     bool painted_ = false;  // the backing store holds the whole window
     bool repaintQueued_ = false;
     int paints_ = 0;

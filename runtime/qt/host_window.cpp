@@ -1,6 +1,7 @@
 #include "runtime/qt/host_window.h"
 
 #include <QSocketNotifier>
+#include <QRect>
 
 #include <xcb/xcb.h>
 
@@ -47,6 +48,7 @@ std::unique_ptr<HostWindow> HostWindow::open(const HostRequest& request, QString
     } else {
         w->id_ = root;
     }
+    w->root_ = root;
     w->isRoot_ = w->id_ == root;
 
     // Watching the window's structure is how we learn of its destruction;
@@ -84,13 +86,33 @@ HostWindow::~HostWindow()
         xcb_disconnect(connection_);
 }
 
+QRect HostWindow::geometryOnRoot() const
+{
+    QPoint corner;
+    if (auto* reply = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, id_, root_, 0, 0), nullptr)) {
+        corner = QPoint(reply->dst_x, reply->dst_y);
+        std::free(reply);
+    }
+    return QRect(corner, QSize(width_, height_));
+}
+
 void HostWindow::readEvents()
 {
     bool gone = false;
+    bool resized = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
-            reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == id_)
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_DESTROY_NOTIFY && reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == id_) {
             gone = true;
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (configure->window == id_ && (configure->width != width_ || configure->height != height_)) {
+                width_ = configure->width;
+                height_ = configure->height;
+                resized = true;
+            }
+        }
         std::free(event);
     }
     if (xcb_connection_has_error(connection_)) {
@@ -101,6 +123,8 @@ void HostWindow::readEvents()
         goneReported_ = true;
         gone_();
     }
+    if (resized && !goneReported_ && resized_)
+        resized_();
 }
 
 }  // namespace rt

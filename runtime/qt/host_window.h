@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -30,10 +31,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool isRoot() const { return isRoot_; }
+    // Where the window lies on the screen, in the server's pixels.
+    QRect geometryOnRoot() const;
 
     // Called once, from the event loop, when the window is destroyed or the
     // display goes away.
     void onGone(std::function<void()> gone) { gone_ = std::move(gone); }
+    // Called from the event loop when the host gives the window a new size;
+    // width() and height() then tell it.
+    void onResized(std::function<void()> resized) { resized_ = std::move(resized); }
 
 private:
     HostWindow() = default;
@@ -42,11 +48,13 @@ private:
     xcb_connection_t* connection_ = nullptr;
     QSocketNotifier* notifier_ = nullptr;
     uint32_t id_ = 0;
+    uint32_t root_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool isRoot_ = false;
     bool goneReported_ = false;
     std::function<void()> gone_;
+    std::function<void()> resized_;
 };
 
 }  // namespace rt

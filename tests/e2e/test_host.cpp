@@ -2,7 +2,8 @@
 // plays the host, making the window itself with xcb and handing its id over
 // as the host would. The clock must appear inside that window and nowhere
 // else, end on SIGTERM and with the window, refuse ids it cannot use, and,
-// when two copies share a display, only one of them may ring.
+// when two copies share a display, only one of them may ring. A window
+// smaller than its monitor is a preview: the clock in miniature, silent.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -15,9 +16,11 @@
 #include <cstdlib>
 
 #include "packaging/bell_moment.h"
+#include "support/dial_check.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;
+using testing_support::misplacedDial;
 using testing_support::waitUntil;
 
 namespace {
@@ -66,6 +69,15 @@ public:
             xcb_flush(connection_);
             destroyed_ = true;
         }
+    }
+
+    // As a host resizes its window: ConfigureNotify to whoever watches it.
+    void resize(int width, int height)
+    {
+        const uint32_t size[] = {uint32_t(width), uint32_t(height)};
+        xcb_configure_window(connection_, id_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(connection_);
+        rect_.setSize(QSize(width, height));
     }
 
     uint32_t id() const { return id_; }
@@ -184,35 +196,78 @@ TEST(HostMode, DrawsTheClockIntoTheWindowItIsGivenAndEndsOnSigterm)
     }
 }
 
-// A small preview window shows the same clock as a screen of that size.
-TEST(HostMode, APreviewWindowShowsTheWholeClockAtItsSize)
+// What the clock shows full screen on a monitor of this size, its clock
+// started at `moment`.
+QImage fullScreenFrame(const QSize& size, const QString& moment)
 {
-    constexpr int kW = 320, kH = 240;
-    QImage reference;
-    {
-        XSession screen(kW, kH, false);
-        QProcess& clock = screen.launch(kProgram);
-        ASSERT_TRUE(waitUntil([&] { return distinctColours(screen.screenshot()) > 50; }, 30000, 200))
-            << clock.readAll().toStdString();
-        QThread::msleep(1500);  // the window's first frame may not be its last
-        reference = screen.screenshot();
-    }
-    XSession x(800, 600, false);
-    HostWindow w(x, 200, 150, kW, kH);
-    QProcess& clock = x.launch(kProgram, {QStringLiteral("--window-id"), w.hex()});
-    waitForClockIn(x, w);
-    QThread::msleep(1500);
-    const QImage inside = x.screenshot().copy(w.rect());
-    ASSERT_EQ(inside.size(), reference.size()) << clock.readAll().toStdString();
+    XSession screen(size.width(), size.height(), false);
+    QProcess& clock = screen.launchAt(moment, kProgram);
+    QImage frame;
+    waitUntil([&] { return misplacedDial(frame = screen.screenshot(), QRect(QPoint(0, 0), size)).empty(); }, 30000, 300);
+    EXPECT_TRUE(misplacedDial(frame, QRect(QPoint(0, 0), size)).empty()) << clock.readAll().toStdString();
+    return frame;
+}
 
-    // The hands move between the two pictures; everything else must match.
-    qint64 differing = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int px = 0; px < kW; ++px) {
-            const QRgb a = inside.pixel(px, y), b = reference.pixel(px, y);
-            differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48;
-        }
-    EXPECT_LT(double(differing) / (kW * kH), 0.08) << differing << " pixels differ from the clock on a screen of that size";
+// How far a preview's pixels are from the full-screen frame shrunk to the
+// preview's size, judged where the dial's pictures lie (the hands move
+// between the two): the mean difference per channel.
+double differenceFromMiniature(const QImage& preview, const QImage& frame)
+{
+    const QImage small = frame.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double sx = double(preview.width()) / frame.width(), sy = double(preview.height()) / frame.height();
+    qint64 sum = 0, count = 0;
+    for (const auto& p : testing_support::dialPictures(frame.size())) {
+        const QRect r = QRectF(p.at.x() * sx, p.at.y() * sy, p.image->width() * sx, p.image->height() * sy)
+                            .toAlignedRect()
+                            .adjusted(1, 1, -1, -1) &
+                        preview.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb a = preview.pixel(x, y), b = small.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                count += 3;
+            }
+    }
+    return count ? double(sum) / count : 255;
+}
+
+// A host's settings preview, smaller than its monitor: the full-screen
+// clock of a screen of the window's shape as high as the monitor, in
+// miniature. Resized by the host, it is laid out again and leaves nothing
+// unpainted. It never rings.
+TEST(HostMode, APreviewIsTheFullScreenClockInMiniatureAndSilent)
+{
+    const QString moment = QStringLiteral("2026-07-26 10:08:37");
+    // 320 x 216 on 1280 x 800: laid out for 1185 x 800, shown at 0.27;
+    // then 800 x 498: 1285 x 800 at 0.6225.
+    const QImage small = fullScreenFrame(QSize(1185, 800), moment);
+    const QImage large = fullScreenFrame(QSize(1285, 800), moment);
+
+    bells_test::PulseServer pulse;
+    ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
+    XSession x(1280, 800, false);
+    HostWindow w(x, 100, 100, 320, 216);
+    packaging_test::StreamCounter streams;
+    ASSERT_TRUE(streams.start(pulse));
+    bells_test::Recording recording;
+    ASSERT_TRUE(recording.start(pulse));
+    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(10);
+    QProcess& clock = x.launch(kProgram, {QStringLiteral("--window-id"), w.hex()}, packaging_test::bellAt(strikeAt, pulse));
+
+    QImage inside;
+    EXPECT_TRUE(waitUntil([&] { return differenceFromMiniature(inside = waitForClockIn(x, w), small) < 8; }, 20000, 300))
+        << differenceFromMiniature(inside, small) << clock.readAll().toStdString();
+    EXPECT_LT(hostColourShare(inside), 0.001);
+
+    w.resize(800, 498);
+    EXPECT_TRUE(waitUntil([&] { return differenceFromMiniature(inside = waitForClockIn(x, w), large) < 8; }, 20000, 300))
+        << differenceFromMiniature(inside, large);
+    EXPECT_LT(hostColourShare(inside), 0.001) << "part of the resized window is left unpainted";
+
+    waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);
+    EXPECT_EQ(clock.state(), QProcess::Running) << clock.readAll().toStdString();
+    EXPECT_LT(packaging_test::peak(recording.stop()), 0.01) << "a preview rang a bell";
+    EXPECT_EQ(streams.newStreams(), 0);
 }
 
 // The host, not the clock, answers the user; and when the user comes back
@@ -288,16 +343,17 @@ TEST(HostMode, WithoutArgumentsTheEnvironmentChangesNothing)
     EXPECT_EQ(clock.exitCode(), 0);
 }
 
-// A host starts one copy per monitor, all on one display: at the half hour
-// one bell sounds, not one per monitor.
+// A host starts one copy per monitor, all on one display, each in a window
+// covering its monitor: at the half hour one bell sounds, not one per
+// monitor.
 TEST(HostMode, OnlyOneCopyOnADisplayRings)
 {
     bells_test::PulseServer pulse;
     ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
     ASSERT_FALSE(packaging_test::fakeTimeLibrary().isEmpty()) << "libfaketime is not installed";
-    XSession x(1024, 768, false);
-    HostWindow left(x, 0, 0, 512, 384);
-    HostWindow right(x, 512, 0, 512, 384);
+    XSession x(std::vector<QSize>{{1024, 768}, {800, 600}}, false);
+    HostWindow left(x, 0, 0, 1024, 768);
+    HostWindow right(x, 1024, 0, 800, 600);
     QTemporaryDir runtimeDir;
     packaging_test::StreamCounter streams;
     ASSERT_TRUE(streams.start(pulse));
@@ -327,7 +383,7 @@ TEST(HostMode, WhenTheRingingCopyCrashesOneSurvivorRings)
 {
     bells_test::PulseServer pulse;
     ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
-    XSession x(900, 300, false);
+    XSession x(std::vector<QSize>{{300, 300}, {300, 300}, {300, 300}}, false);
     HostWindow first(x, 0, 0, 300, 300), second(x, 300, 0, 300, 300), third(x, 600, 0, 300, 300);
     QTemporaryDir runtimeDir;
     const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(10);

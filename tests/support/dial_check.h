@@ -48,29 +48,43 @@ inline double shownShare(const QImage& shot, const QImage& image, QPoint at)
     return best;
 }
 
+struct DialPicture {
+    std::string name;
+    const QImage* image;
+    QPoint at;  // top-left, pixels of the screen
+};
+
 // The twelve hour marks and the centre cap of a clock laid out for a
-// screen of the monitor's size, at the monitor's place on the desktop:
-// these never move and nothing covers them. Returns what is misplaced.
-inline std::vector<std::string> misplacedDial(const QImage& shot, const QRect& monitor)
+// screen of this size, where they stand: they never move, and nothing
+// covers them.
+inline std::vector<DialPicture> dialPictures(const QSize& screen)
 {
     static const QImage hourMark = picture("hourmark.gif"), cap = picture("centercap.gif");
-    const double centerX = std::nearbyint(monitor.width() * kTwipsPerPixel / 2);
-    const double centerY = std::nearbyint(monitor.height() * kTwipsPerPixel / 2);
+    const double centerX = std::nearbyint(screen.width() * kTwipsPerPixel / 2);
+    const double centerY = std::nearbyint(screen.height() * kTwipsPerPixel / 2);
     const double radius = centerY - hourMark.width() * kTwipsPerPixel;
     auto pixel = [](double twips) { return int(std::round(twips / kTwipsPerPixel)); };
-    std::vector<std::string> misplaced;
+    std::vector<DialPicture> pictures;
     for (int k = 0; k < 12; ++k) {
         const double angle = double(float(k) / 180.0f) * 3.141592654 * 30;
         const float left = float(radius * std::cos(angle) + centerX - hourMark.width() * kTwipsPerPixel / 2);
         const float top = float(radius * std::sin(angle) + centerY - hourMark.width() * kTwipsPerPixel / 2);
-        const QPoint at = monitor.topLeft() + QPoint(pixel(left), pixel(top));
-        if (shownShare(shot, hourMark, at) < kMatchShare)
-            misplaced.push_back("ImgB(" + std::to_string(k) + ")");
+        pictures.push_back({"ImgB(" + std::to_string(k) + ")", &hourMark, QPoint(pixel(left), pixel(top))});
     }
-    const QPoint capAt = monitor.topLeft() + QPoint(pixel(float(centerX - cap.width() * kTwipsPerPixel / 2)),
-                                                    pixel(float(centerY - cap.height() * kTwipsPerPixel / 2)));
-    if (shownShare(shot, cap, capAt) < kMatchShare)
-        misplaced.push_back("ImgCenter");
+    pictures.push_back({"ImgCenter", &cap,
+                        QPoint(pixel(float(centerX - cap.width() * kTwipsPerPixel / 2)),
+                               pixel(float(centerY - cap.height() * kTwipsPerPixel / 2)))});
+    return pictures;
+}
+
+// The dial of a clock laid out for the monitor's size, at the monitor's
+// place on the desktop. Returns what is misplaced.
+inline std::vector<std::string> misplacedDial(const QImage& shot, const QRect& monitor)
+{
+    std::vector<std::string> misplaced;
+    for (const DialPicture& p : dialPictures(monitor.size()))
+        if (shownShare(shot, *p.image, monitor.topLeft() + p.at) < kMatchShare)
+            misplaced.push_back(p.name);
     return misplaced;
 }
 
