@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the clock on the current X display.
+# Installs what is missing, builds, and opens the clock on the current desktop.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if [[ -z "${DISPLAY:-}" ]]; then
-  echo "shipclock: no X display (DISPLAY is not set); start it from a desktop session." >&2
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "shipclock: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session." >&2
   exit 2
 fi
 "$root/scripts/setup.sh" build

@@ -58,7 +58,8 @@ TEST(Install, TheInstalledProgramShowsTheClockAndRingsItsOwnSounds)
         EXPECT_TRUE(std::filesystem::read_symlink(info.filePath().toStdString()).is_relative()) << link;
         EXPECT_EQ(info.canonicalFilePath(), QFileInfo(program).canonicalFilePath()) << link;
     }
-    for (const char* file : {"/share/xscreensaver/config/shipclock.xml", "/share/metainfo/org.shipclock.ShipClock.metainfo.xml",
+    for (const char* file : {"/share/xscreensaver/config/shipclock.xml", "/share/applications/screensavers/shipclock.desktop",
+                             "/share/metainfo/org.shipclock.ShipClock.metainfo.xml",
                              "/share/icons/hicolor/16x16/apps/shipclock.png", "/share/icons/hicolor/32x32/apps/shipclock.png"})
         EXPECT_TRUE(QFileInfo::exists(prefix + QString::fromLatin1(file))) << file;
     for (const QFileInfo& drawn : QDir(QStringLiteral(SHIPCLOCK_SOURCE_DIR "/assets/pictures"))

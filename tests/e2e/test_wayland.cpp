@@ -1,9 +1,10 @@
 // The real program on a Wayland desktop with no X server: weston with its
 // headless backend, its desktop shell and panel, DISPLAY unset. The clock
-// starts on Qt's Wayland platform and covers the whole output, panel
-// included. Without any display it says what is missing and fails.
+// starts on Qt's Wayland platform, covers the whole output, panel
+// included, and rings. Without any display it says what is missing and fails.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <sys/stat.h>
 
+#include "packaging/bell_moment.h"
 #include "support/dial_check.h"
 #include "support/wait.h"
 
@@ -80,9 +82,12 @@ public:
         return shots.isEmpty() ? QImage() : QImage(dir.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);
     }
 
-    QProcess& launch(const QString& program)
+    QProcess& launch(const QString& program, const QProcessEnvironment& extra = QProcessEnvironment())
     {
-        client_.setProcessEnvironment(environment());
+        QProcessEnvironment env = environment();
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        client_.setProcessEnvironment(env);
         client_.setProcessChannelMode(QProcess::MergedChannels);
         client_.start(program, {});
         client_.waitForStarted(10000);
@@ -109,16 +114,22 @@ double unchangedShare(const QImage& now, const QImage& before, int lines)
 }  // namespace
 
 // Only WAYLAND_DISPLAY set: the whole clock, at the pixels of a screen of
-// the output's size, over the panel; SIGTERM ends it cleanly.
-TEST(Wayland, CoversTheWholeOutputPanelIncluded)
+// the output's size, over the panel; it strikes its bell at the half hour,
+// and SIGTERM ends it cleanly.
+TEST(Wayland, CoversTheWholeOutputPanelIncludedAndRings)
 {
+    bells_test::PulseServer pulse;
+    ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
+    packaging_test::StreamCounter streams;
+    ASSERT_TRUE(streams.start(pulse));
     Weston weston;
     QImage desktop;
     ASSERT_TRUE(waitUntil([&] { return !(desktop = weston.screenshot()).isNull(); }, 20000, 300))
         << "weston did not start or takes no screenshots";
     ASSERT_EQ(desktop.size(), QSize(kWidth, kHeight));
 
-    QProcess& clock = weston.launch(kProgram);
+    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(12);
+    QProcess& clock = weston.launch(kProgram, packaging_test::bellAt(strikeAt, pulse));
     std::vector<std::string> misplaced;
     QImage shot;
     ASSERT_TRUE(waitUntil(
@@ -129,6 +140,8 @@ TEST(Wayland, CoversTheWholeOutputPanelIncluded)
         30000, 300))
         << join(misplaced) << clock.readAll().toStdString();
     EXPECT_LT(unchangedShare(shot, desktop, kPanelLines), 0.05) << "the panel still shows";
+    ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "too slow to start: the half hour went by";
+    EXPECT_TRUE(waitUntil([&] { return streams.newStreams() == 1; }, 20000, 200)) << "no bell at the half hour";
 
     ::kill(pid_t(clock.processId()), SIGTERM);
     ASSERT_TRUE(clock.waitForFinished(5000));

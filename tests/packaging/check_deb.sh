@@ -23,6 +23,7 @@ expect=(
   "./usr/libexec/xscreensaver/shipclock -> ../../lib/shipclock/shipclock"
   "./usr/share/xscreensaver/config/shipclock.xml"
   "./usr/share/applications/org.shipclock.ShipClock.desktop"
+  "./usr/share/applications/screensavers/shipclock.desktop"
   "./usr/share/metainfo/org.shipclock.ShipClock.metainfo.xml"
   "./usr/share/icons/hicolor/16x16/apps/shipclock.png"
   "./usr/share/icons/hicolor/32x32/apps/shipclock.png"
@@ -37,7 +38,7 @@ grep -q '^-rwxr-xr-x root/root .* ./usr/lib/shipclock/shipclock$' "$out/listing"
 
 # Dependencies: the libraries found by shlibdeps, and the fonts.
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0 libcanberra-pulse libpulse0 libxcb1 libc6 fonts-liberation fonts-dejavu-core; do
+for d in libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0 libcanberra-pulse libpulse0 libxcb1 libxcb-xinerama0 qt6-wayland libc6 fonts-liberation fonts-dejavu-core; do
   grep -qw -- "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 
@@ -50,6 +51,11 @@ cat "$out/lintian.log"
 dpkg-deb -x "$deb" "$out/root"
 desktop-file-validate "$out/root/usr/share/applications/org.shipclock.ShipClock.desktop" ||
   fail "desktop entry"
+screensaver="$out/root/usr/share/applications/screensavers/shipclock.desktop"
+desktop-file-validate "$screensaver" || fail "screen-saver desktop entry"
+for line in 'Exec=shipclock --root' 'TryExec=shipclock' 'Categories=Screensaver;'; do
+  grep -qxF "$line" "$screensaver" || fail "the screen-saver desktop entry lacks $line"
+done
 appstreamcli validate --no-net "$out/root/usr/share/metainfo/org.shipclock.ShipClock.metainfo.xml" >"$out/as.log" 2>&1 ||
   { cat "$out/as.log"; fail "AppStream metainfo"; }
 grep -q "<release version=\"$version\"" "$out/root/usr/share/metainfo/org.shipclock.ShipClock.metainfo.xml" ||

@@ -1,0 +1,151 @@
+// The clock under a real screen-saver host: Debian's xscreensaver, run by an
+// ordinary user (it will not start modules as root) with the clock as its
+// one module, on a private Xvfb. Activated, it shows the clock over the
+// whole screen; deactivated, the clock is gone within two seconds.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "support/dial_check.h"
+#include "support/xsession.h"
+
+using testing_support::XSession;
+using testing_support::join;
+using testing_support::misplacedDial;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
+// The unprivileged account the host runs under when the tests run as root.
+const char* const kHostUser = "shipclock-host";
+constexpr int kWidth = 1024, kHeight = 768;
+
+// The user the host runs as: this one, or, for root, the dedicated account,
+// made when missing. Empty with a reason when there is none.
+QString hostUser(QString& why)
+{
+    if (::geteuid() != 0)
+        return QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    if (!::getpwnam(kHostUser)) {
+        QProcess add;
+        add.start(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                               QStringLiteral("--home-dir"), QStringLiteral("/nonexistent"),
+                                               QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
+                                               QString::fromLatin1(kHostUser)});
+        if (!add.waitForFinished(20000) || add.exitCode() != 0 || !::getpwnam(kHostUser)) {
+            why = QStringLiteral("cannot make the user %1: %2")
+                      .arg(QLatin1String(kHostUser), QString::fromLocal8Bit(add.readAllStandardError()));
+            return {};
+        }
+    }
+    return QString::fromLatin1(kHostUser);
+}
+
+// The process whose program file is `program`, or 0.
+qint64 processOf(const QString& program)
+{
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 id = pid.toLongLong(&number);
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
+            return id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Xscreensaver, ActivatedItShowsTheClockAndDeactivatedTheClockEnds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xscreensaver")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xscreensaver-command")).isEmpty())
+        GTEST_SKIP() << "xscreensaver is not installed (Debian package xscreensaver)";
+    QString why;
+    const QString user = hostUser(why);
+    if (user.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const passwd* account = ::getpwnam(user.toLocal8Bit().constData());
+    ASSERT_NE(account, nullptr);
+
+    // The program and its sounds where the host's user may run them, and a
+    // home of that user's own whose ~/.xscreensaver names the clock alone.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("shipclock"));
+    ASSERT_TRUE(QFile::copy(kProgram, program));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(runtime));
+    QFile settings(home + QStringLiteral("/.xscreensaver"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nfade: False\n"
+                                  "unfade: False\nsplash: False\ndpmsEnabled: False\n"
+                                  "programs: \"Ship Clock\" %1 --root \\n\n")
+                       .arg(program)
+                       .toLocal8Bit());
+    settings.close();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                      QFileDevice::ExeGroup));
+    for (const QString& path : {home, settings.fileName(), runtime})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), account->pw_uid, account->pw_gid), 0);
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    XSession x(kWidth, kHeight, false);
+    // As that user, with nothing of the test's own environment.
+    auto asHostUser = [&](const QString& command, const QStringList& args) {
+        QStringList all = {QStringLiteral("HOME=") + home, QStringLiteral("DISPLAY=") + x.display(),
+                           QStringLiteral("XDG_RUNTIME_DIR=") + runtime, QStringLiteral("PATH=/usr/bin:/bin"), command};
+        all += args;
+        if (::geteuid() == 0)
+            all = QStringList{QStringLiteral("-u"), user, QStringLiteral("--"), QStringLiteral("env"), QStringLiteral("-i")} + all;
+        else
+            all.prepend(QStringLiteral("-i"));
+        return std::make_pair(QString::fromLatin1(::geteuid() == 0 ? "runuser" : "env"), all);
+    };
+    auto hostCommand = [&](const QString& what) {
+        const auto [command, args] = asHostUser(QStringLiteral("xscreensaver-command"), {what});
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(command, args);
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    };
+
+    QProcess host;
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    const auto [command, args] = asHostUser(QStringLiteral("xscreensaver"), {QStringLiteral("-no-splash")});
+    host.start(command, args);
+    ASSERT_TRUE(host.waitForStarted(10000));
+    const auto stopHost = qScopeGuard([&] {
+        hostCommand(QStringLiteral("-exit"));
+        XSession::stop(host);
+    });
+    ASSERT_TRUE(waitUntil([&] { return hostCommand(QStringLiteral("-activate")); }, 20000, 300))
+        << host.readAll().toStdString();
+
+    std::vector<std::string> misplaced;
+    EXPECT_TRUE(waitUntil([&] { return (misplaced = misplacedDial(x.screenshot(), QRect(0, 0, kWidth, kHeight))).empty(); },
+                          30000, 300))
+        << join(misplaced) << host.readAll().toStdString();
+    qint64 clock = 0;
+    ASSERT_TRUE(waitUntil([&] { return (clock = processOf(program)) != 0; }, 5000)) << "the host runs no clock";
+
+    QElapsedTimer sinceDeactivate;
+    sinceDeactivate.start();
+    ASSERT_TRUE(hostCommand(QStringLiteral("-deactivate")));
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1/exe").arg(clock)) ||
+                                       processOf(program) == 0; },
+                          2000, 20))
+        << "the clock still runs " << sinceDeactivate.elapsed() << " ms after the host was deactivated";
+}
