@@ -111,7 +111,10 @@ constexpr int kDisplaySendBufferBytes = 4 << 20;
 
 void enlargeDisplaySendBuffer(QGuiApplication& app)
 {
-    if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>()) {
+    // Qt's offscreen platform answers for this interface too, without a
+    // connection.
+    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
         const int fd = xcb_get_file_descriptor(x11->connection());
         const int bytes = kDisplaySendBufferBytes;
         ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);

@@ -292,6 +292,26 @@ TEST(OddConditionsSignal, SigtermEndsTheClockPromptlyWithZero)
     EXPECT_EQ(clock.exitCode(), 0);
 }
 
+// Qt's offscreen platform has no display connection to tune: the clock runs
+// on it, and ends cleanly at SIGTERM.
+TEST(OddConditionsSignal, OnAPlatformWithoutADisplayConnectionTheClockRuns)
+{
+    QTemporaryDir dir;
+    QProcess clock;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("nobody-listens")));
+    clock.setProcessEnvironment(env);
+    clock.start(kProgram, {});
+    ASSERT_TRUE(clock.waitForStarted(10000));
+    EXPECT_FALSE(clock.waitForFinished(3000)) << clock.readAll().toStdString();
+    clock.terminate();
+    ASSERT_TRUE(clock.waitForFinished(5000));
+    EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(clock.exitCode(), 0);
+}
+
 // The weekday the date caption names under each real locale is today's, as
 // the C library of that locale names it (its own data, apart from Qt's).
 TEST(OddConditionsLocale, TheDateCaptionNamesTodaysWeekdayInEachLocale)
