@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/monitors.h"
+#include "runtime/qt/monitors.h"
 #include "runtime/services.h"
 
 namespace rt {
