@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "runtime/form.h"
 #include "runtime/qt/picture.h"
@@ -108,7 +109,12 @@ bool FormView::coversItsScreen() const
 {
     const QScreen* screen = this->screen();
     const QRect monitor = monitor_.isNull() && screen ? screen->geometry() : monitor_;
-    return !monitor.isNull() && geometry() == monitor;
+    // Twips turned back into pixels may miss the monitor's size by one at a
+    // resolution that is not a whole number of twips per pixel.
+    const QRect window = geometry();
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    return !monitor.isNull() && near(window.left(), monitor.left()) && near(window.top(), monitor.top()) &&
+           near(window.right(), monitor.right()) && near(window.bottom(), monitor.bottom());
 }
 
 void FormView::show(WindowState state)

@@ -63,17 +63,17 @@ void FormInHostWindow::end()
         services_.end();
 }
 
-QRect FormInHostWindow::monitorOf(const QRect& window) const
+Monitor FormInHostWindow::monitorOf(const QRect& window) const
 {
-    QRect best;
+    Monitor best;
     qint64 bestArea = -1;
     for (const Monitor& m : monitors()) {
         const double ratio = m.screen ? m.screen->devicePixelRatio() : 1.0;
-        const QRect pixels(m.geometry.topLeft() * ratio, m.geometry.size() * ratio);
-        const QRect common = pixels & window;
-        const qint64 area = qint64(common.width()) * common.height();
-        if (pixels.contains(window.center()))
+        const Monitor pixels{m.screen, QRect(m.geometry.topLeft() * ratio, m.geometry.size() * ratio)};
+        if (pixels.geometry.contains(window.center()))
             return pixels;
+        const QRect common = pixels.geometry & window;
+        const qint64 area = qint64(common.width()) * common.height();
         if (area > bestArea) {
             bestArea = area;
             best = pixels;
@@ -88,9 +88,10 @@ void FormInHostWindow::layOut()
         return;
     form_.reset();
     const QRect window = host_.geometryOnRoot();
-    const HostLayout layout = hostLayout(window.size(), monitorOf(window).size());
+    const Monitor monitor = monitorOf(window);
+    const HostLayout layout = hostLayout(window.size(), monitor.geometry.size());
 
-    ScreenInfo screen = primaryScreenInfo();
+    ScreenInfo screen = monitor.screen ? screenInfo(monitor.screen) : primaryScreenInfo();
     const double ratio = screen.devicePixelRatio > 0 ? screen.devicePixelRatio : 1.0;
     screen.pixelWidth = int(std::lround(layout.screen.width() / ratio));
     screen.pixelHeight = int(std::lround(layout.screen.height() / ratio));

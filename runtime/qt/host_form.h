@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "runtime/qt/monitors.h"
 #include "runtime/services.h"
 
 namespace rt {
@@ -45,8 +46,8 @@ public:
 
 private:
     void layOut();
-    // The monitor the window lies on, in the server's pixels.
-    QRect monitorOf(const QRect& window) const;
+    // The monitor the window lies on, its geometry in the server's pixels.
+    Monitor monitorOf(const QRect& window) const;
 
     HostWindow& host_;
     Services services_;
