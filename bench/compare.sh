@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Side by side with `xclock -analog -update 1`, in one run: each program on
-# its own Xvfb screen of the same size, measured over the same minute.
-# Prints CPU seconds per minute (all threads), wake-ups per second (voluntary context
-# switches of all threads), peak RSS and launch time, each with its ratio to
-# xclock's. Beside them, bench/qt_floor (a Qt program whose only work is an
-# empty one-second timer) shows what Qt's event loop alone costs.
+# its own Xvfb screen of the same size, measured over the same seconds.
+# Two xclocks: the 164 x 164 one xclock opens by default, and one over the
+# whole screen (`-geometry WxH+0+0`), which draws as much as we do.
+#
+# xclock draws with X requests, so most of its drawing is done by the X
+# server; we paint in the process and send pixels. Per-process CPU hides
+# that, so the first figure is the whole machine's: all threads of the
+# program and of its own Xvfb. Beside it the process alone, wake-ups per
+# second (voluntary context switches of all the program's threads), peak
+# RSS and launch time, each with its ratio to the 164 x 164 xclock's.
+# bench/qt_floor (a Qt program whose only work is an empty one-second timer,
+# on an Xvfb of its own) shows what Qt's event loop alone costs.
 #
 #   bench/compare.sh [build-dir] [seconds] [WxH ...]
 #   default: build-bench 60 1920x1080 3840x2160
@@ -39,11 +46,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on a display it picks; sets DISPLAY_OF.
+# Starts Xvfb on a display it picks; sets DISPLAY_OF and XVFB_PID.
 start_x() {
   local size=$1 fifo="$work/disp.$RANDOM"
   Xvfb -displayfd 3 -nolisten tcp -br -screen 0 "${size}x24" 3>"$fifo" 2>/dev/null &
-  pids+=($!)
+  XVFB_PID=$!
+  pids+=("$XVFB_PID")
   for _ in $(seq 200); do [[ -s "$fifo" ]] && break; sleep 0.05; done
   DISPLAY_OF=":$(cat "$fifo")"
 }
@@ -98,7 +106,6 @@ launch() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
-printf '%-10s %-30s %12s %12s %8s   %s\n' size figure shipclock xclock ratio target
 # The clock strikes its bells at every hour and half hour, and a ringing
 # bell is not what an idle clock costs: each size's run (three launches of
 # each program, then the measured seconds) keeps clear of those points.
@@ -110,40 +117,55 @@ clear_of_bells() {
   fi
 }
 
+per_minute() { awk -v d="$1" -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}'; }
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+row() {  # figure, shipclock, xclock, full-screen xclock, target
+  printf '%-10s %-34s %10s %10s %12s %7s   %s\n' "$size" "$1" "$2" "$3" "$4" "$(ratio "$2" "$3")" "$5"
+}
+
+printf '%-10s %-34s %10s %10s %12s %7s   %s\n' size figure shipclock xclock xclock-full ratio target
 for size in "${sizes[@]}"; do
   w=${size%x*}; h=${size#*x}
   clear_of_bells
-  start_x "$size"; dx=$DISPLAY_OF
-  start_x "$size"; dc=$DISPLAY_OF
+  start_x "$size"; dc=$DISPLAY_OF; sc=$XVFB_PID
+  start_x "$size"; dx=$DISPLAY_OF; sx=$XVFB_PID
+  start_x "$size"; df=$DISPLAY_OF; sf=$XVFB_PID
+  start_x "$size"; dq=$DISPLAY_OF; sq=$XVFB_PID
 
   launch "$dx" map_ms -- xclock -analog -update 1
   xpid=$PID; xlaunch=$LAUNCH_MS
+  launch "$df" map_ms -- xclock -analog -update 1 -geometry "${w}x${h}+0+0"
+  fpid=$PID; flaunch=$LAUNCH_MS
   launch "$dc" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$program"
   cpid=$PID; claunch=$LAUNCH_MS
 
-  DISPLAY="$dx" "$floor" & fpid=$!
-  pids+=("$fpid")
+  DISPLAY="$dq" XDG_RUNTIME_DIR="$work/pulse" "$floor" & qpid=$!
+  pids+=("$qpid")
 
   sleep 3  # past start-up
-  x0=$(cpu_ns "$xpid"); c0=$(cpu_ns "$cpid"); f0=$(cpu_ns "$fpid")
-  switches "$xpid" >"$work/x0"; switches "$cpid" >"$work/c0"
+  declare -A t0=() t1=()
+  for p in "$cpid" "$sc" "$xpid" "$sx" "$fpid" "$sf" "$qpid" "$sq"; do t0[$p]=$(cpu_ns "$p"); done
+  switches "$xpid" >"$work/x0"; switches "$cpid" >"$work/c0"; switches "$fpid" >"$work/f0"
   sleep "$seconds"
-  x1=$(cpu_ns "$xpid"); c1=$(cpu_ns "$cpid"); f1=$(cpu_ns "$fpid")
-  switches "$xpid" >"$work/x1"; switches "$cpid" >"$work/c1"
-  xrss=$(hwm_kb "$xpid"); crss=$(hwm_kb "$cpid")
+  for p in "$cpid" "$sc" "$xpid" "$sx" "$fpid" "$sf" "$qpid" "$sq"; do t1[$p]=$(cpu_ns "$p"); done
+  switches "$xpid" >"$work/x1"; switches "$cpid" >"$work/c1"; switches "$fpid" >"$work/f1"
+  used() { echo $((t1[$1] - t0[$1])); }
+  wps() { awk -v d="$(switches_between "$work/${1}0" "$work/${1}1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}'; }
 
-  xcpu=$(awk -v d=$((x1 - x0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
-  ccpu=$(awk -v d=$((c1 - c0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
-  fcpu=$(awk -v d=$((f1 - f0)) -v s="$seconds" 'BEGIN {printf "%.4f", d / 1e9 * 60 / s}')
-  xwps=$(awk -v d="$(switches_between "$work/x0" "$work/x1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
-  cwps=$(awk -v d="$(switches_between "$work/c0" "$work/c1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}')
-  xmb=$(awk -v k="$xrss" 'BEGIN {printf "%.1f", k / 1024}')
-  cmb=$(awk -v k="$crss" 'BEGIN {printf "%.1f", k / 1024}')
-
-  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "CPU s per minute" "$ccpu" "$xcpu" "$(ratio "$ccpu" "$xcpu")" "<= 0.5"
-  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "CPU s per minute, Qt floor" "$fcpu" "$xcpu" "$(ratio "$fcpu" "$xcpu")" "(qt_floor: empty 1 s timer)"
-  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "wake-ups per second" "$cwps" "$xwps" "$(ratio "$cwps" "$xwps")" "<= 1.2/s"
-  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "peak RSS MB" "$cmb" "$xmb" "$(ratio "$cmb" "$xmb")" "<= 80 MB at 4K"
-  printf '%-10s %-30s %12s %12s %8s   %s\n' "$size" "launch ms (frame vs map)" "$claunch" "$xlaunch" "$(ratio "$claunch" "$xlaunch")" "<= 3"
-  kill "$xpid" "$cpid" "$fpid" 2>/dev/null || true
+  row "CPU s/min, program + its X server" \
+    "$(per_minute $(($(used "$cpid") + $(used "$sc"))))" \
+    "$(per_minute $(($(used "$xpid") + $(used "$sx"))))" \
+    "$(per_minute $(($(used "$fpid") + $(used "$sf"))))" "<= 0.5"
+  row "CPU s/min, program alone" \
+    "$(per_minute "$(used "$cpid")")" "$(per_minute "$(used "$xpid")")" "$(per_minute "$(used "$fpid")")" ""
+  row "CPU s/min, its X server alone" \
+    "$(per_minute "$(used "$sc")")" "$(per_minute "$(used "$sx")")" "$(per_minute "$(used "$sf")")" ""
+  row "CPU s/min, Qt floor + its X server" \
+    "$(per_minute $(($(used "$qpid") + $(used "$sq"))))" \
+    "$(per_minute $(($(used "$xpid") + $(used "$sx"))))" "" "(qt_floor: empty 1 s timer)"
+  row "wake-ups per second" "$(wps c)" "$(wps x)" "$(wps f)" "<= 1.2/s"
+  row "peak RSS MB" "$(mb "$(hwm_kb "$cpid")")" "$(mb "$(hwm_kb "$xpid")")" "$(mb "$(hwm_kb "$fpid")")" "<= 60 MB at 4K"
+  row "launch ms (frame vs map)" "$claunch" "$xlaunch" "$flaunch" "<= 3"
+  kill "$xpid" "$cpid" "$fpid" "$qpid" "$sc" "$sx" "$sf" "$sq" 2>/dev/null || true
+  unset t0 t1
 done
