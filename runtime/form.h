@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,12 @@ public:
 
     Services& services() { return services_; }
     const Services& services() const { return services_; }
+    // While the form's timers run on one reading of the clock, Now, Date
+    // and Time answer that reading: the handlers of one wake-up see one
+    // moment, and the local time is looked up once a wake-up, not once a
+    // handler (each lookup checks the system's time zone file).
+    void holdClock(const DateTime& reading) { heldClock_ = reading; }
+    void releaseClock() { heldClock_.reset(); }
 
     // Runtime internals shared with the controls and the platform.
     Scene& scene() { return scene_; }
@@ -111,6 +118,7 @@ public:
 
 private:
     void resizeWindow();
+    DateTime clockNow() const { return heldClock_ ? *heldClock_ : services_.clock.now(); }
 
     Services services_;
     Scene scene_;
@@ -123,6 +131,7 @@ private:
     bool hosted_ = false;
     Size hostSize_;  // of the host's window; empty when not hosted
     bool ended_ = false;
+    std::optional<DateTime> heldClock_;
 };
 
 }  // namespace rt

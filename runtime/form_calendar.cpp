@@ -6,14 +6,14 @@ namespace rt {
 
 DateTime Form::Now() const
 {
-    const DateTime t = services_.clock.now();
+    const DateTime t = clockNow();
     const rt::Time tm = t.time();
     return DateTime(t.date(), rt::Time(tm.hour(), tm.minute(), tm.second()));
 }
 
 rt::Date Form::Date() const
 {
-    return services_.clock.now().date();
+    return clockNow().date();
 }
 
 rt::Time Form::Time() const

@@ -73,21 +73,29 @@ public:
     }
 
     // Runs the due timers in creation order on one reading of the clock,
-    // then arms them all for their next period on one fresh reading, so that
-    // timers of one interval keep sharing their deadline.
+    // which their handlers see too, then arms them all for their next
+    // period from where that reading has moved on since, so that timers of
+    // one interval keep sharing their deadline.
     void wake()
     {
         waking_ = true;
-        const int64_t clockMs = form_.services().clock.now().msecsSinceEpoch();
+        const DateTime reading = form_.services().clock.now();
+        const int64_t clockMs = reading.msecsSinceEpoch();
         const int64_t monoMs = monotonicMs();
         std::vector<Timer*> reached;
-        for (Timer* t : std::vector<Timer*>(members_))
-            if (isMember(t) && t->reached(clockMs, monoMs)) {
-                reached.push_back(t);
-                t->tick(clockMs);
-            }
-        const int64_t clockAfter = form_.services().clock.now().msecsSinceEpoch();
+        {
+            HeldClock held(form_, reading);
+            for (Timer* t : std::vector<Timer*>(members_))
+                if (isMember(t) && t->reached(clockMs, monoMs)) {
+                    reached.push_back(t);
+                    t->tick(clockMs);
+                }
+        }
+        // The steady clock measures how long the handlers took without
+        // another local-time lookup; a clock set meanwhile is caught by the
+        // next wake-up's reading.
         const int64_t monoAfter = monotonicMs();
+        const int64_t clockAfter = clockMs + (monoAfter - monoMs);
         for (Timer* t : reached)
             if (isMember(t))
                 t->setDeadline(clockAfter, monoAfter);
@@ -96,6 +104,14 @@ public:
     }
 
 private:
+    struct HeldClock {
+        HeldClock(Form& form, const DateTime& reading) : form(form) { form.holdClock(reading); }
+        ~HeldClock() { form.releaseClock(); }
+        HeldClock(const HeldClock&) = delete;
+        HeldClock& operator=(const HeldClock&) = delete;
+        Form& form;
+    };
+
     Form& form_;
     std::unique_ptr<WakeUp> wakeUp_;
     std::vector<Timer*> members_;

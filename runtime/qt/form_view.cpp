@@ -166,13 +166,35 @@ void FormView::changesPending()
     QMetaObject::invokeMethod(this, [this] { repaintChanges(); }, Qt::QueuedConnection);
 }
 
+namespace {
+// The union of a second's changed rectangles (the old and new places of a
+// hundred-odd moved sprites). Added one at a time, each rectangle is merged
+// into an ever larger region, which costs more than painting; united in
+// pairs, then pairs of pairs, each merge stays small. A region is the same
+// set of pixels whatever the order of the union.
+QRegion unite(const std::vector<ChangedRect>& rects)
+{
+    std::vector<QRegion> level;
+    level.reserve(rects.size());
+    for (const ChangedRect& r : rects)
+        level.emplace_back(r.x, r.y, r.width, r.height);
+    while (level.size() > 1) {
+        std::vector<QRegion> next;
+        next.reserve((level.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < level.size(); i += 2)
+            next.push_back(level[i].united(level[i + 1]));
+        if (level.size() % 2)
+            next.push_back(std::move(level.back()));
+        level = std::move(next);
+    }
+    return level.empty() ? QRegion() : std::move(level.front());
+}
+}  // namespace
+
 void FormView::repaintChanges()
 {
     repaintQueued_ = false;
-    QRegion changed;
-    for (const ChangedRect& r : form_.scene().takeChanges())
-        changed += QRect(r.x, r.y, r.width, r.height);
-    repaint(changed);
+    repaint(unite(form_.scene().takeChanges()));
 }
 
 void FormView::exposeEvent(QExposeEvent*)

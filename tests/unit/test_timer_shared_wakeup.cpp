@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <string>
+#include <vector>
 
 #include "runtime/form.h"
 #include "runtime/timer.h"
@@ -82,4 +83,57 @@ TEST(SharedWakeup, ManualClockTicksEachNewSecondOnceInCreationOrderAndSurvivesJu
     t.form.End();
     step(1000);
     EXPECT_EQ(t.order, expected + "ac");
+}
+
+namespace {
+// The system's clock, counting how often it is read: each reading of the
+// local time makes the C library check the time zone file.
+class CountingClock final : public rt::Clock {
+public:
+    rt::DateTime now() const override
+    {
+        ++reads;
+        return clock.now();
+    }
+    rt::SystemClock clock;
+    mutable int reads = 0;
+};
+}  // namespace
+
+// The handlers of one wake-up all see the moment it woke on, read once; the
+// form's clock reads the system's clock again between wake-ups.
+TEST(SharedWakeup, HandlersOfOneWakeUpSeeOneReadingOfTheClock)
+{
+    testing_support::app();
+    CountingClock clock;
+    rt::QtLocale locale{QLocale::c()};
+    testing_support::RecordingPlayer player;
+    rt::Services services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "/tmp", [] {}};
+    rt::Form form(services, "T");
+    std::vector<rt::DateTime> seen;
+    int readsInHandlers = 0;
+    auto handler = [&] {
+        const int before = clock.reads;
+        seen.push_back(form.Now());
+        EXPECT_EQ(form.Date(), seen.back().date());
+        EXPECT_EQ(form.Time(), seen.back().time());
+        readsInHandlers += clock.reads - before;
+    };
+    rt::Timer a(form, "A", 1000, true, handler), b(form, "B", 1000, true, handler), c(form, "C", 1000, true, handler);
+
+    const int readsBefore = clock.reads;
+    runEventLoop(2200);
+    const int64_t wakeups = rt::Timer::wakeups(form);
+    ASSERT_GE(wakeups, 2);
+    EXPECT_EQ(readsInHandlers, 0);
+    EXPECT_EQ(clock.reads - readsBefore, wakeups);
+    ASSERT_EQ(seen.size() % 3, 0u);
+    for (size_t i = 0; i < seen.size(); i += 3) {
+        EXPECT_EQ(seen[i], seen[i + 1]);
+        EXPECT_EQ(seen[i], seen[i + 2]);
+    }
+    // Outside a wake-up the form reads the clock afresh.
+    const int outside = clock.reads;
+    (void)form.Now();
+    EXPECT_EQ(clock.reads, outside + 1);
 }
