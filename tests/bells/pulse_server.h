@@ -88,6 +88,21 @@ public:
     QString error() const { return error_; }
     QString folder() const { return dir_.path(); }
 
+    // The properties and volume of the clock's stream while it plays, as
+    // `pactl list sink-inputs` shows them; empty when no stream of the
+    // clock's is there.
+    QString clockStream() const
+    {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
+        pactl.waitForFinished(10000);
+        const QString all = QString::fromUtf8(pactl.readAllStandardOutput());
+        for (const QString& block : all.split(QStringLiteral("Sink Input #")))
+            if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
+                return block;
+        return {};
+    }
+
 private:
     QTemporaryDir dir_;
     QString socket_;

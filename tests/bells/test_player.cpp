@@ -126,26 +126,11 @@ TEST_F(Player, AFileReplacedWhileRunningPlaysItsNewSound)
 
 namespace {
 
-// The properties and volume of the clock's stream while it plays, as
-// `pactl list sink-inputs` shows them; empty when no stream of the clock's
-// is there.
-QString clockStream(const PulseServer& pulse)
-{
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), pulse.address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
-    pactl.waitForFinished(10000);
-    const QString all = QString::fromUtf8(pactl.readAllStandardOutput());
-    for (const QString& block : all.split(QStringLiteral("Sink Input #")))
-        if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
-            return block;
-    return {};
-}
-
 QString waitForClockStream(const PulseServer& pulse)
 {
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
-        if (const QString s = clockStream(pulse); !s.isEmpty())
+        if (const QString s = pulse.clockStream(); !s.isEmpty())
             return s;
         QThread::msleep(50);
     }
@@ -192,7 +177,7 @@ TEST_F(Player, AtVolumeZeroPlaysNothing)
     silent->play(QString(path("tone.wav")).toStdString(), "test tone");
     QThread::msleep(2000);
     EXPECT_LT(loudestRms(rec.samples()), 0.01);
-    EXPECT_TRUE(clockStream(*server).isEmpty());
+    EXPECT_TRUE(server->clockStream().isEmpty());
 }
 
 // The server goes away and a new one takes its place: the next bell is

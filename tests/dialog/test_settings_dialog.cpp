@@ -173,21 +173,12 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     // 11:30 falls in the quiet hours and stays silent; noon rings at 30 %.
     QProcess& clock = x.launchAt(QStringLiteral("2026-12-12 11:29:57"), QStringLiteral(SHIPCLOCK_PROGRAM), {}, env);
-    const auto streamOfTheClock = [&] {
-        QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), server.address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
-        pactl.waitForFinished(10000);
-        for (const QString& block : QString::fromUtf8(pactl.readAllStandardOutput()).split(QStringLiteral("Sink Input #")))
-            if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
-                return block;
-        return QString();
-    };
     QString stream;
-    EXPECT_FALSE(testing_support::waitUntil([&] { return !(stream = streamOfTheClock()).isEmpty(); }, 8000, 100))
+    EXPECT_FALSE(testing_support::waitUntil([&] { return !(stream = server.clockStream()).isEmpty(); }, 8000, 100))
         << "a bell in the quiet hours";
     testing_support::XSession::stop(clock);
     QProcess& noon = x.launchAt(QStringLiteral("2026-12-12 11:59:57"), QStringLiteral(SHIPCLOCK_PROGRAM), {}, env);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !(stream = streamOfTheClock()).isEmpty(); }, 40000, 50))
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !(stream = server.clockStream()).isEmpty(); }, 40000, 50))
         << noon.readAll().toStdString();
     EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
     EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /")))) << stream.toStdString();

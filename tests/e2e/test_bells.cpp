@@ -184,18 +184,6 @@ void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class BellsObey : public ::testing::TestWithParam<SettingsCase> {};
 
-// The clock's stream as `pactl list sink-inputs` shows it, or empty.
-QString clockStream(const PulseServer& server)
-{
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), server.address(), QStringLiteral("list"), QStringLiteral("sink-inputs")});
-    pactl.waitForFinished(10000);
-    for (const QString& block : QString::fromUtf8(pactl.readAllStandardOutput()).split(QStringLiteral("Sink Input #")))
-        if (block.contains(QStringLiteral("application.name = \"Ship Clock\"")))
-            return block;
-    return {};
-}
-
 }  // namespace
 
 TEST_P(BellsObey, TheUsersSettingsAtNoon)
@@ -225,7 +213,7 @@ TEST_P(BellsObey, TheUsersSettingsAtNoon)
     QString stream;
     const bool rang = waitUntil([&] {
         if (stream.isEmpty())
-            stream = clockStream(server);
+            stream = server.clockStream();
         const std::vector<double> heard = rec.samples();
         // Quiet enough to hear a bell at half volume (-18 dB), where
         // silence records nothing at all.
