@@ -38,7 +38,8 @@ const std::vector<QRect> kMonitors = {{0, 0, 1280, 800}, {1280, 0, 800, 600}};
 }  // namespace
 
 // Two heads of different sizes: a clock on each, laid out for its head,
-// full screen and above; a click on the second head's photograph ends both.
+// full screen and above; a click on the second head's cap ends nothing, a
+// click on its photograph ends both.
 TEST(EveryMonitor, EachMonitorShowsItsOwnClockAndOneClickEndsThemAll)
 {
     XSession x(kHeads);
@@ -63,6 +64,13 @@ TEST(EveryMonitor, EachMonitorShowsItsOwnClockAndOneClickEndsThemAll)
         },
         20000, 300))
         << join(misplaced);
+
+    // The second head's centre cap is a control: a click on it leaves every clock running.
+    const QPoint cap = kMonitors[1].center();
+    x.xdotool({QStringLiteral("mousemove"), QString::number(cap.x()), QString::number(cap.y()), QStringLiteral("click"),
+               QStringLiteral("1")});
+    EXPECT_FALSE(clock.waitForFinished(2000)) << "a click on the second monitor's centre cap ended the clock";
+    EXPECT_EQ(visibleClocks(x).size(), 2u);
 
     // Beside the second head's dial, on the photograph alone.
     x.xdotool({QStringLiteral("mousemove"), QStringLiteral("1346"), QStringLiteral("300"), QStringLiteral("click"),
