@@ -20,6 +20,7 @@
 #include "runtime/qt/settings_file.h"
 #include "settings_dialog/settings_dialog.h"
 #include "support/xsession.h"
+#include "support/process_report.h"
 
 using bells::BellSettings;
 using bells::QuietHours;
@@ -179,7 +180,7 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
     testing_support::XSession::stop(clock);
     QProcess& noon = x.launchAt(QStringLiteral("2026-12-12 11:59:57"), QStringLiteral(SHIPCLOCK_PROGRAM), {}, env);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !(stream = server.clockStream()).isEmpty(); }, 40000, 50))
-        << noon.readAll().toStdString();
+        << testing_support::describe(noon);
     EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
     EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /")))) << stream.toStdString();
 }

@@ -12,6 +12,7 @@
 #include "bells/pulse_server.h"
 #include "bells/wav.h"
 #include "support/param_name.h"
+#include "support/process_report.h"
 #include "support/xsession.h"
 
 using namespace bells_test;
@@ -105,7 +106,7 @@ TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
         heard = rec.samples();
         return loudestWindow(heard, kRecordRate / 20).size() > 0 && rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
     }, 40000, 200);
-    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << clock.readAll().toStdString();
+    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
     // Let the tone play out, and a few seconds more: the point strikes once.
     QThread::msleep(4000);
     heard = rec.stop();
@@ -219,7 +220,7 @@ TEST_P(BellsObey, TheUsersSettingsAtNoon)
         // silence records nothing at all.
         return !stream.isEmpty() && rms(loudestWindow(heard, kRecordRate / 20)) > 0.01;
     }, GetParam().rings ? 40000 : 14000, 50);
-    EXPECT_EQ(rang, GetParam().rings) << clock.readAll().toStdString();
+    EXPECT_EQ(rang, GetParam().rings) << testing_support::describe(clock);
     EXPECT_EQ(clock.state(), QProcess::Running);
     if (GetParam().rings) {
         EXPECT_TRUE(stream.contains(QStringLiteral("media.role = \"event\""))) << stream.toStdString();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/xsession.h"
+#include "support/process_report.h"
 
 using testing_support::XSession;
 using testing_support::waitUntil;
@@ -218,7 +219,7 @@ TEST(ClockFace, MarksCapAndHandsStandAtTheirPixels)
     QElapsedTimer sinceLaunch;
     sinceLaunch.start();
     QProcess& clock = x.launchAt(kStart, kProgram, {}, env);
-    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << clock.readAll().toStdString();
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(clock);
 
     const Pictures p;
     ASSERT_FALSE(p.hourMark.isNull());

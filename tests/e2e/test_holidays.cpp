@@ -9,6 +9,7 @@
 
 #include "runtime/qt/app.h"
 #include "support/param_name.h"
+#include "support/process_report.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;
@@ -91,7 +92,7 @@ TEST_P(HolidayOnScreen, ShowsUnderTheDateInItsColour)
     const ShownCase c = GetParam();
     XSession x(1024, 768);
     QProcess& program = launchAt(x, QString::fromLatin1(c.moment), QString::fromLatin1(c.locale));
-    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << program.readAll().toStdString();
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(program);
     x.waitForSettledScreen();
 
     if (c.lines == 0) {
@@ -143,7 +144,7 @@ TEST(HolidayOnScreenAtMidnight, TheAnnouncementGoesAndTheDateMovesOn)
     XSession x(1024, 768);
     // Time enough before midnight for the window to come up on a slow machine.
     QProcess& program = launchAt(x, QStringLiteral("2027-01-27 23:59:40"), QStringLiteral("ru_RU.UTF-8"));
-    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << program.readAll().toStdString();
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(program);
     x.waitForSettledScreen();
 
     QImage before;

@@ -17,6 +17,7 @@
 
 #include "packaging/bell_moment.h"
 #include "support/dial_check.h"
+#include "support/process_report.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;
@@ -180,7 +181,7 @@ TEST(HostMode, DrawsTheClockIntoTheWindowItIsGivenAndEndsOnSigterm)
         HostWindow w(x, 100, 80, 640, 480);
         QProcess& clock = x.launch(kProgram, c.args(w), c.env(w));
         const QImage inside = waitForClockIn(x, w);
-        EXPECT_LT(hostColourShare(inside), 0.001) << clock.readAll().toStdString();
+        EXPECT_LT(hostColourShare(inside), 0.001) << testing_support::describe(clock);
         EXPECT_GT(distinctColours(inside), 50);
         // Outside the window the screen is as it was: no window of its own.
         const QImage now = x.screenshot();
@@ -192,7 +193,7 @@ TEST(HostMode, DrawsTheClockIntoTheWindowItIsGivenAndEndsOnSigterm)
         EXPECT_GE(ms, 0) << "still running after SIGTERM";
         EXPECT_LT(ms, 1000);
         EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(clock.exitCode(), 0) << clock.readAll().toStdString();
+        EXPECT_EQ(clock.exitCode(), 0) << testing_support::describe(clock);
     }
 }
 
@@ -204,7 +205,7 @@ QImage fullScreenFrame(const QSize& size, const QString& moment)
     QProcess& clock = screen.launchAt(moment, kProgram);
     QImage frame;
     waitUntil([&] { return misplacedDial(frame = screen.screenshot(), QRect(QPoint(0, 0), size)).empty(); }, 30000, 300);
-    EXPECT_TRUE(misplacedDial(frame, QRect(QPoint(0, 0), size)).empty()) << clock.readAll().toStdString();
+    EXPECT_TRUE(misplacedDial(frame, QRect(QPoint(0, 0), size)).empty()) << testing_support::describe(clock);
     return frame;
 }
 
@@ -256,7 +257,7 @@ TEST(HostMode, APreviewIsTheFullScreenClockInMiniatureAndSilent)
 
     QImage inside;
     EXPECT_TRUE(waitUntil([&] { return differenceFromMiniature(inside = waitForClockIn(x, w), small) < 8; }, 20000, 300))
-        << differenceFromMiniature(inside, small) << clock.readAll().toStdString();
+        << differenceFromMiniature(inside, small) << testing_support::describe(clock);
     EXPECT_LT(hostColourShare(inside), 0.001);
 
     w.resize(800, 498);
@@ -265,7 +266,7 @@ TEST(HostMode, APreviewIsTheFullScreenClockInMiniatureAndSilent)
     EXPECT_LT(hostColourShare(inside), 0.001) << "part of the resized window is left unpainted";
 
     waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);
-    EXPECT_EQ(clock.state(), QProcess::Running) << clock.readAll().toStdString();
+    EXPECT_EQ(clock.state(), QProcess::Running) << testing_support::describe(clock);
     EXPECT_LT(packaging_test::peak(recording.stop()), 0.01) << "a preview rang a bell";
     EXPECT_EQ(streams.newStreams(), 0);
 }
@@ -278,7 +279,7 @@ TEST(HostMode, TakesNoInputAndEndsWhenTheWindowIsDestroyed)
     HostWindow w(x, 50, 50, 400, 300);
     QProcess& clock = x.launch(kProgram, {QStringLiteral("--window-id"), w.hex()});
     waitForClockIn(x, w);
-    ASSERT_EQ(clock.state(), QProcess::Running) << clock.readAll().toStdString();
+    ASSERT_EQ(clock.state(), QProcess::Running) << testing_support::describe(clock);
     // Clicks and keys are the host's business: the clock takes none of them.
     x.xdotool({QStringLiteral("mousemove"), QStringLiteral("250"), QStringLiteral("200"), QStringLiteral("click"),
                QStringLiteral("1")});
@@ -287,7 +288,7 @@ TEST(HostMode, TakesNoInputAndEndsWhenTheWindowIsDestroyed)
     w.destroy();
     ASSERT_TRUE(clock.waitForFinished(5000)) << "still running after its window was destroyed";
     EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(clock.exitCode(), 0) << clock.readAll().toStdString();
+    EXPECT_EQ(clock.exitCode(), 0) << testing_support::describe(clock);
 }
 
 // An id that cannot be read, or a window that does not exist, is refused
@@ -332,7 +333,7 @@ TEST(HostMode, WithoutArgumentsTheEnvironmentChangesNothing)
     XSession x(800, 600, false);
     HostWindow w(x, 10, 10, 200, 150);
     QProcess& clock = x.launch(kProgram, {}, withVariable(QStringLiteral("XSCREENSAVER_WINDOW"), w.hex()));
-    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << clock.readAll().toStdString();
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(clock);
     const QImage screen = x.waitForSettledScreen();
     // Its own window covers the whole screen, the host's window included.
     EXPECT_LT(hostColourShare(screen), 0.001);
@@ -367,8 +368,8 @@ TEST(HostMode, OnlyOneCopyOnADisplayRings)
     QProcess& b = x.launch(kProgram, {QStringLiteral("--window-id"), right.hex()}, env);
     waitForClockIn(x, left);
     waitForClockIn(x, right);
-    ASSERT_EQ(a.state(), QProcess::Running) << a.readAll().toStdString();
-    ASSERT_EQ(b.state(), QProcess::Running) << b.readAll().toStdString();
+    ASSERT_EQ(a.state(), QProcess::Running) << testing_support::describe(a);
+    ASSERT_EQ(b.state(), QProcess::Running) << testing_support::describe(b);
 
     // Reading the recording as it comes keeps parec from stalling on a full pipe.
     waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);

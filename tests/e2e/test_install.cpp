@@ -13,6 +13,7 @@
 
 #include "packaging/bell_moment.h"
 #include "support/xsession.h"
+#include "support/process_report.h"
 
 using testing_support::XSession;
 using testing_support::waitUntil;
@@ -86,7 +87,7 @@ TEST(Install, TheInstalledProgramShowsTheClockAndRingsItsOwnSounds)
     QProcess& clock = x.launch(found, {}, packaging_test::bellAt(strikeAt, pulse));
 
     const QImage screen = x.waitForSettledScreen();
-    ASSERT_FALSE(screen.isNull()) << clock.readAll().toStdString();
+    ASSERT_FALSE(screen.isNull()) << testing_support::describe(clock);
     EXPECT_NE(screen.pixel(screen.width() / 3, screen.height() - 5), qRgb(255, 255, 255));
     // The process runs the real file, however it was started.
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(clock.processId())).canonicalFilePath(),
@@ -100,6 +101,6 @@ TEST(Install, TheInstalledProgramShowsTheClockAndRingsItsOwnSounds)
     waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(3); }, 20000);
     const double after = packaging_test::peak(recording.stop());
     EXPECT_LT(before, 0.01) << "sound before the half hour";
-    EXPECT_GT(after, 0.05) << "no bell at the half hour: " << clock.readAll().toStdString();
+    EXPECT_GT(after, 0.05) << "no bell at the half hour: " << testing_support::describe(clock);
     EXPECT_EQ(clock.state(), QProcess::Running);
 }

@@ -14,6 +14,7 @@
 
 #include "packaging/bell_moment.h"
 #include "support/dial_check.h"
+#include "support/process_report.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;
@@ -45,7 +46,7 @@ TEST(EveryMonitor, EachMonitorShowsItsOwnClockAndOneClickEndsThemAll)
     XSession x(kHeads);
     QProcess& clock = x.launch(kProgram);
     ASSERT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 2; }, 30000, 200))
-        << visibleClocks(x).size() << " clocks; " << clock.readAll().toStdString();
+        << visibleClocks(x).size() << " clocks; " << testing_support::describe(clock);
 
     for (const QString& id : visibleClocks(x)) {
         const QString state = x.command(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")}).out;
@@ -77,7 +78,7 @@ TEST(EveryMonitor, EachMonitorShowsItsOwnClockAndOneClickEndsThemAll)
                QStringLiteral("1")});
     ASSERT_TRUE(clock.waitForFinished(5000)) << "a click on the second monitor did not end the clock";
     EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(clock.exitCode(), 0) << clock.readAll().toStdString();
+    EXPECT_EQ(clock.exitCode(), 0) << testing_support::describe(clock);
 }
 
 // Monitors that come and go while the clock runs (RandR monitors of Xvfb,
@@ -89,7 +90,7 @@ TEST(EveryMonitor, AClockComesAndGoesWithItsMonitor)
     // The server forgets its monitors when its last client leaves: the
     // clock is there first.
     QProcess& clock = x.launch(kProgram);
-    ASSERT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 1; }, 30000, 200)) << clock.readAll().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 1; }, 30000, 200)) << testing_support::describe(clock);
     ASSERT_TRUE(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("640/170x480/127+900+60"),
                         QStringLiteral("none")}));
     ASSERT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 2; }, 15000, 200));
@@ -100,7 +101,7 @@ TEST(EveryMonitor, AClockComesAndGoesWithItsMonitor)
 
     ASSERT_TRUE(xrandr({QStringLiteral("--delmonitor"), QStringLiteral("right")}));
     EXPECT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 1; }, 15000, 200));
-    EXPECT_EQ(clock.state(), QProcess::Running) << clock.readAll().toStdString();
+    EXPECT_EQ(clock.state(), QProcess::Running) << testing_support::describe(clock);
 }
 
 // At a half-hour point the two heads' clocks strike one bell between them.
@@ -116,7 +117,7 @@ TEST(EveryMonitor, OneBellForAllMonitors)
 
     const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(8);
     QProcess& clock = x.launch(kProgram, {}, packaging_test::bellAt(strikeAt, pulse));
-    ASSERT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 2; }, 30000, 200)) << clock.readAll().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 2; }, 30000, 200)) << testing_support::describe(clock);
     ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "too slow to start: the half hour went by";
     waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);
     EXPECT_GT(packaging_test::peak(recording.stop()), 0.05) << "no bell at the half hour";

@@ -18,6 +18,7 @@
 #include <ostream>
 
 #include "support/form_fixture.h"
+#include "support/process_report.h"
 #include "support/param_name.h"
 #include "support/xsession.h"
 
@@ -195,16 +196,14 @@ TEST_P(OddConditions, KeepsRunningTickingAndShowsNothingWrong)
         return;
     QProcess& clock = x.launch(s.program, {}, s.env);
     ASSERT_NE(x.findWindow(QStringLiteral("Form1"), 30000), 0u)
-        << c.name << ": no window; the program is " << (clock.state() == QProcess::Running ? "running" : "not running")
-        << ", exit status " << int(clock.exitStatus()) << ", code " << clock.exitCode() << ", said \""
-        << clock.readAll().toStdString() << "\"";
+        << c.name << ": no window; the program is " << testing_support::describe(clock);
     const QImage first = x.waitForSettledScreen(30000);
     ASSERT_FALSE(first.isNull()) << c.name;
     if (c.disturb)
         c.disturb(x);
     QThread::msleep(c.runMs);
 
-    ASSERT_EQ(clock.state(), QProcess::Running) << c.name << ": " << clock.readAll().toStdString();
+    ASSERT_EQ(clock.state(), QProcess::Running) << c.name << ": " << testing_support::describe(clock);
     const QImage before = x.screenshot();
     QThread::msleep(1200);
     const QImage after = x.screenshot();
@@ -281,7 +280,7 @@ TEST(OddConditionsSignal, SigtermEndsTheClockPromptlyWithZero)
 {
     XSession x(1024, 768, false);
     QProcess& clock = x.launch(kProgram);
-    ASSERT_NE(x.findWindow(QStringLiteral("Form1"), 30000), 0u);
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1"), 30000), 0u) << testing_support::describe(clock);
     ASSERT_FALSE(x.waitForSettledScreen(30000).isNull());
     QElapsedTimer t;
     t.start();
@@ -305,7 +304,7 @@ TEST(OddConditionsSignal, OnAPlatformWithoutADisplayConnectionTheClockRuns)
     clock.setProcessEnvironment(env);
     clock.start(kProgram, {});
     ASSERT_TRUE(clock.waitForStarted(10000));
-    EXPECT_FALSE(clock.waitForFinished(3000)) << clock.readAll().toStdString();
+    EXPECT_FALSE(clock.waitForFinished(3000)) << testing_support::describe(clock);
     clock.terminate();
     ASSERT_TRUE(clock.waitForFinished(5000));
     EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);

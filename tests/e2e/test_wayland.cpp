@@ -16,6 +16,7 @@
 
 #include "packaging/bell_moment.h"
 #include "support/dial_check.h"
+#include "support/process_report.h"
 #include "support/wait.h"
 
 using testing_support::join;
@@ -138,7 +139,7 @@ TEST(Wayland, CoversTheWholeOutputPanelIncludedAndRings)
             return !shot.isNull() && (misplaced = misplacedDial(shot, QRect(0, 0, kWidth, kHeight))).empty();
         },
         30000, 300))
-        << join(misplaced) << clock.readAll().toStdString();
+        << join(misplaced) << testing_support::describe(clock);
     EXPECT_LT(unchangedShare(shot, desktop, kPanelLines), 0.05) << "the panel still shows";
     ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "too slow to start: the half hour went by";
     EXPECT_TRUE(waitUntil([&] { return streams.newStreams() == 1; }, 20000, 200)) << "no bell at the half hour";
@@ -146,7 +147,7 @@ TEST(Wayland, CoversTheWholeOutputPanelIncludedAndRings)
     ::kill(pid_t(clock.processId()), SIGTERM);
     ASSERT_TRUE(clock.waitForFinished(5000));
     EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(clock.exitCode(), 0) << clock.readAll().toStdString();
+    EXPECT_EQ(clock.exitCode(), 0) << testing_support::describe(clock);
 }
 
 // No display it can use: a message that names what is missing, and a

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "support/xsession.h"
+#include "support/process_report.h"
 
 using testing_support::XSession;
 using testing_support::waitUntil;
@@ -37,7 +38,7 @@ TEST(Window, CoversTheScreenStaysAboveAndTakesTheKeyboard)
     XSession x(1024, 768);
     QProcess& clock = x.launch(kProgram, {}, russian());
     const qulonglong id = x.findWindow(QStringLiteral("Form1"));
-    ASSERT_NE(id, 0u) << clock.readAll().toStdString();
+    ASSERT_NE(id, 0u) << testing_support::describe(clock);
 
     const QString geometry =
         x.command(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(id)}).out;
@@ -58,8 +59,8 @@ TEST(Window, CoversTheScreenStaysAboveAndTakesTheKeyboard)
 TEST(Window, ThePhotographShowsWhereNoControlIs)
 {
     XSession x(1024, 768);
-    x.launch(kProgram, {}, russian());
-    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u);
+    QProcess& clock = x.launch(kProgram, {}, russian());
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(clock);
     const QImage shot = x.waitForSettledScreen();
     ASSERT_FALSE(shot.isNull());
 
@@ -101,7 +102,7 @@ TEST_P(Dismissal, ClosesOnlyOnBareClicksAndCharacterKeys)
     XSession& x = *x_;
     QProcess& clock = x.launch(kProgram, {}, russian());
     const qulonglong id = x.findWindow(QStringLiteral("Form1"));
-    ASSERT_NE(id, 0u);
+    ASSERT_NE(id, 0u) << testing_support::describe(clock);
     x.waitForSettledScreen();
     ASSERT_TRUE(waitUntil([&] {
         return x.command(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).out.trimmed().toULongLong()

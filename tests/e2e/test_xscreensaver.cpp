@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "support/dial_check.h"
+#include "support/process_report.h"
 #include "support/xsession.h"
 
 using testing_support::XSession;
@@ -132,12 +133,12 @@ TEST(Xscreensaver, ActivatedItShowsTheClockAndDeactivatedTheClockEnds)
         XSession::stop(host);
     });
     ASSERT_TRUE(waitUntil([&] { return hostCommand(QStringLiteral("-activate")); }, 20000, 300))
-        << host.readAll().toStdString();
+        << testing_support::describe(host);
 
     std::vector<std::string> misplaced;
     EXPECT_TRUE(waitUntil([&] { return (misplaced = misplacedDial(x.screenshot(), QRect(0, 0, kWidth, kHeight))).empty(); },
                           30000, 300))
-        << join(misplaced) << host.readAll().toStdString();
+        << join(misplaced) << testing_support::describe(host);
     qint64 clock = 0;
     ASSERT_TRUE(waitUntil([&] { return (clock = processOf(program)) != 0; }, 5000)) << "the host runs no clock";
 
