@@ -21,6 +21,7 @@
 #include "support/xsession.h"
 
 using testing_support::XSession;
+using testing_support::differenceFromMiniature;
 using testing_support::misplacedDial;
 using testing_support::waitUntil;
 
@@ -207,29 +208,6 @@ QImage fullScreenFrame(const QSize& size, const QString& moment)
     waitUntil([&] { return misplacedDial(frame = screen.screenshot(), QRect(QPoint(0, 0), size)).empty(); }, 30000, 300);
     EXPECT_TRUE(misplacedDial(frame, QRect(QPoint(0, 0), size)).empty()) << testing_support::describe(clock);
     return frame;
-}
-
-// How far a preview's pixels are from the full-screen frame shrunk to the
-// preview's size, judged where the dial's pictures lie (the hands move
-// between the two): the mean difference per channel.
-double differenceFromMiniature(const QImage& preview, const QImage& frame)
-{
-    const QImage small = frame.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const double sx = double(preview.width()) / frame.width(), sy = double(preview.height()) / frame.height();
-    qint64 sum = 0, count = 0;
-    for (const auto& p : testing_support::dialPictures(frame.size())) {
-        const QRect r = QRectF(p.at.x() * sx, p.at.y() * sy, p.image->width() * sx, p.image->height() * sy)
-                            .toAlignedRect()
-                            .adjusted(1, 1, -1, -1) &
-                        preview.rect();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb a = preview.pixel(x, y), b = small.pixel(x, y);
-                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-                count += 3;
-            }
-    }
-    return count ? double(sum) / count : 255;
 }
 
 // A host's settings preview, smaller than its monitor: the full-screen

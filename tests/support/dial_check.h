@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 #include <cmath>
 #include <string>
@@ -94,6 +95,29 @@ inline std::string join(const std::vector<std::string>& names)
     for (const std::string& n : names)
         s += n + " ";
     return s;
+}
+
+// How far a preview's pixels are from the full-screen frame shrunk to the
+// preview's size, judged where the dial's pictures lie (the hands move
+// between the two): the mean difference per channel.
+inline double differenceFromMiniature(const QImage& preview, const QImage& frame)
+{
+    const QImage small = frame.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double sx = double(preview.width()) / frame.width(), sy = double(preview.height()) / frame.height();
+    qint64 sum = 0, count = 0;
+    for (const auto& p : dialPictures(frame.size())) {
+        const QRect r = QRectF(p.at.x() * sx, p.at.y() * sy, p.image->width() * sx, p.image->height() * sy)
+                            .toAlignedRect()
+                            .adjusted(1, 1, -1, -1) &
+                        preview.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb a = preview.pixel(x, y), b = small.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                count += 3;
+            }
+    }
+    return count ? double(sum) / count : 255;
 }
 
 }  // namespace testing_support
