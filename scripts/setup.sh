@@ -12,11 +12,12 @@ BUILD_PKGS=(
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils
   libcanberra-dev libcanberra-pulse libpulse-dev qt6-tools-dev qt6-l10n-tools
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 zip
 )
 TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
   faketime pulseaudio sox libsox-fmt-all locales
-  dpkg-dev file lintian desktop-file-utils appstream binutils-mingw-w64-x86-64
+  dpkg-dev file lintian desktop-file-utils appstream wine wine64
   xserver-xephyr x11-xserver-utils weston xscreensaver
 )
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/form.h"
+#include "runtime/host_layout.h"
 #include "runtime/qt/display_sound.h"
 #include "runtime/qt/host_window.h"
 #include "runtime/qt/monitors.h"
@@ -17,19 +18,12 @@ namespace rt {
 namespace {
 // How long the window's size must hold before the clock is laid out again.
 constexpr int kSettleMs = 150;
-// A preview far wider than its monitor would need a frame of hundreds of
-// megabytes; beyond this many monitor widths it is squeezed instead.
-constexpr int kWidestPreviewInMonitors = 4;
 }  // namespace
 
 HostLayout hostLayout(const QSize& window, const QSize& monitor)
 {
-    const bool smaller = window.width() < monitor.width() || window.height() < monitor.height();
-    if (!smaller || window.isEmpty() || monitor.isEmpty())
-        return {window, false};
-    const double wide = double(window.width()) * monitor.height() / window.height();
-    const int width = int(std::lround(std::clamp(wide, 1.0, double(kWidestPreviewInMonitors) * monitor.width())));
-    return {QSize(width, monitor.height()), true};
+    const HostFrame frame = hostFrame(Size{window.width(), window.height()}, Size{monitor.width(), monitor.height()});
+    return {QSize(frame.screen.width, frame.screen.height), frame.preview};
 }
 
 FormInHostWindow::FormInHostWindow(HostWindow& host, Services services, MakeForm make)

@@ -1,0 +1,53 @@
+// The program's entry point on Windows, where the clock is a screen saver
+// (shipclock.scr): it picks the Win32 platform and hands the form to the
+// runtime, as the system asks on the command line: one clock on every
+// monitor ("/s", or no argument), the clock in the Display settings'
+// preview window ("/p HWND"), or the settings dialog ("/c"). The bells
+// follow the user's settings in the registry.
+#include <memory>
+
+#include "form/form1.h"
+#include "runtime/saver_command_line.h"
+#include "runtime/win32/app.h"
+#include "runtime/win32/every_monitor.h"
+#include "runtime/win32/host_form.h"
+#include "runtime/win32/platform.h"
+#include "runtime/win32/services.h"
+#include "runtime/win32/settings_dialog.h"
+#include "runtime/win32/settings_store.h"
+#include "runtime/win32/sound.h"
+
+int main()
+{
+    const rt::SaverRequest request = rt::parseSaverCommandLine(rt::win32::arguments());
+    if (request.action == rt::SaverRequest::Action::Invalid) {
+        rt::win32::showMessage(request.error + ".\nThe screen saver takes /s, /p HWND or /c.", true);
+        return 2;
+    }
+    rt::win32::startUp();
+    const bells::BellSettings bellSettings = bells::settle(rt::win32::readBellSettings(), {});
+    if (request.action == rt::SaverRequest::Action::Settings)
+        rt::win32::endProcess(rt::win32::runSettingsDialog(request.window, bellSettings));
+
+    rt::win32::Win32Platform platform(rt::win32::primaryDpi());
+    rt::win32::Win32Clock clock;
+    rt::win32::Win32Locale locale;
+    const std::unique_ptr<rt::SoundPlayer> sound = rt::win32::makeSystemSoundPlayer(bellSettings.volume);
+    rt::Services services{platform, clock, locale, *sound, rt::ScreenInfo{}, rt::win32::programFolder(),
+                          [] { rt::win32::endProcess(0); }};
+    const auto makeForm = [&bellSettings](rt::Services s) {
+        auto form = std::make_unique<Form1>(std::move(s));
+        form->Bells = bellSettings;
+        return form;
+    };
+    if (request.action == rt::SaverRequest::Action::Preview) {
+        rt::win32::FormInHostWindow hosted(request.window, std::move(services), makeForm);
+        if (!hosted.start())
+            rt::win32::endProcess(0);
+        rt::win32::runEventLoop();
+    }
+    rt::win32::FormsOnEveryMonitor forms(std::move(services), makeForm);
+    if (!forms.start())
+        rt::win32::endProcess(0);
+    rt::win32::runEventLoop();
+}

@@ -1,0 +1,25 @@
+// The command line of a Windows screen saver, as the system starts one:
+// "/s" to run full screen (also when started with no argument at all),
+// "/p HWND" to draw into the Display settings' preview window, "/c" or
+// "/c:HWND" for the settings dialog owned by that window. Letters in any
+// case, after "/" or "-"; a window as a decimal number, after a space or a
+// colon.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct SaverRequest {
+    enum class Action { FullScreen, Preview, Settings, Invalid };
+    Action action = Action::FullScreen;
+    uint64_t window = 0;  // the preview's host, or the dialog's owner (0: none)
+    std::string error;    // for Invalid: what was wrong, naming the argument
+};
+
+// The arguments after the program's name.
+SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace rt

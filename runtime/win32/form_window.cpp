@@ -1,0 +1,336 @@
+#include "runtime/win32/form_window.h"
+
+#include <windowsx.h>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "runtime/form.h"
+#include "runtime/win32/picture.h"
+#include "runtime/win32/text_box.h"
+
+namespace rt::win32 {
+
+namespace {
+const wchar_t* const kClassName = L"shipclock";
+// Posted once the handlers now running are done: repaint what changed.
+constexpr UINT kRepaintMessage = WM_APP + 1;
+constexpr uint32_t kWhite = 0x00FFFFFF;
+// The program file's icon group.
+constexpr int kIconGroup = 1;
+
+void registerClass(WNDPROC proc)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance();
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    wc.hIcon = LoadIconW(instance(), MAKEINTRESOURCEW(kIconGroup));
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);  // fails harmlessly once registered
+}
+
+PixelRect wholePixels(const RectF& r)
+{
+    const int left = int(std::floor(r.x)), top = int(std::floor(r.y));
+    return PixelRect{left, top, int(std::ceil(r.right())) - left, int(std::ceil(r.bottom())) - top};
+}
+}  // namespace
+
+Win32FormWindow::Win32FormWindow(Form& form) : form_(form)
+{
+    registerClass(&Win32FormWindow::windowProc);
+    window_ = create(WS_POPUP, 0, nullptr);
+}
+
+Win32FormWindow::~Win32FormWindow()
+{
+    if (window_) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+HWND Win32FormWindow::create(DWORD style, DWORD exStyle, HWND parent)
+{
+    HWND window = CreateWindowExW(exStyle, kClassName, title_.c_str(), style, 0, 0, std::max(size_.width, 1),
+                                  std::max(size_.height, 1), parent, nullptr, instance(), nullptr);
+    if (window)
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(this));
+    return window;
+}
+
+void Win32FormWindow::setTitle(const std::string& title)
+{
+    title_ = widen(title);
+    SetWindowTextW(window_, title_.c_str());
+}
+
+void Win32FormWindow::setIcon(const std::string&)
+{
+    // The window shows the program file's own icon: the same lifebuoy.
+    const auto icon = [](int size) {
+        return LPARAM(LoadImageW(instance(), MAKEINTRESOURCEW(kIconGroup), IMAGE_ICON, size, size, LR_SHARED));
+    };
+    SendMessageW(window_, WM_SETICON, ICON_BIG, icon(GetSystemMetrics(SM_CXICON)));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, icon(GetSystemMetrics(SM_CXSMICON)));
+}
+
+void Win32FormWindow::resize(Size pixels)
+{
+    if (pixels == size_)
+        return;
+    const Size before = frame();
+    size_ = pixels;
+    SetWindowPos(window_, nullptr, 0, 0, pixels.width, pixels.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (frame() != before)
+        rebuildBuffers();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Win32FormWindow::setFrameSize(Size frameSize)
+{
+    if (frameSize == frameSize_)
+        return;
+    const Size before = frame();
+    frameSize_ = frameSize;
+    if (frame() != before)
+        rebuildBuffers();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+Size Win32FormWindow::frame() const
+{
+    return frameSize_.isEmpty() ? size_ : frameSize_;
+}
+
+bool Win32FormWindow::miniature() const
+{
+    return frame() != size_;
+}
+
+void Win32FormWindow::move(Point pixels)
+{
+    const Point at = hosted_ ? pixels : Point{origin_.x + pixels.x, origin_.y + pixels.y};
+    SetWindowPos(window_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormWindow::placeOn(Point origin)
+{
+    origin_ = origin;
+    SetWindowPos(window_, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormWindow::show(WindowState state)
+{
+    if (hosted_) {
+        ShowWindow(window_, SW_SHOWNA);
+        UpdateWindow(window_);
+        return;
+    }
+    ShowWindow(window_, state == WindowState::Maximized   ? SW_SHOWMAXIMIZED
+                        : state == WindowState::Minimized ? SW_SHOWMINIMIZED
+                                                          : SW_SHOW);
+    // Take the keyboard at once, so that a key press reaches the window
+    // without a click first.
+    SetForegroundWindow(window_);
+    SetFocus(window_);
+    UpdateWindow(window_);
+}
+
+void Win32FormWindow::hide()
+{
+    ShowWindow(window_, SW_HIDE);
+}
+
+void Win32FormWindow::setTopMost()
+{
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void Win32FormWindow::hostIn(uint64_t nativeWindow)
+{
+    // A child of the host's window, disabled so that clicks go to the host:
+    // the host owns its window and dismisses the clock itself.
+    HWND host = HWND(uintptr_t(nativeWindow));
+    HWND child = create(WS_CHILD | WS_DISABLED | WS_CLIPSIBLINGS, 0, host);
+    if (!child)
+        return;
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+    window_ = child;
+    hosted_ = true;
+}
+
+void Win32FormWindow::rebuildBuffers()
+{
+    const Size size = frame();
+    background_ = Bitmap(size);
+    back_ = Bitmap(size);
+    if (background_.isNull() || back_.isNull())
+        return;
+    // The window's white back colour shows wherever no picture is painted.
+    background_.fill(background_.rect(), kWhite);
+    for (const PaintedPicture& painted : pictures_)
+        drawPicture(painted);
+    repaint(back_.rect());
+}
+
+void Win32FormWindow::paintPicture(const Picture& picture, const RectF& target)
+{
+    const PaintedPicture painted{picture, wholePixels(target)};
+    // A picture over the whole window hides everything painted before it.
+    const PixelRect whole{0, 0, frame().width, frame().height};
+    if (painted.target.intersected(whole).width == whole.width &&
+        painted.target.intersected(whole).height == whole.height)
+        pictures_.clear();
+    pictures_.push_back(painted);
+    drawPicture(painted);
+    repaint(painted.target);
+}
+
+void Win32FormWindow::drawPicture(const PaintedPicture& painted)
+{
+    if (background_.isNull() || painted.target.isEmpty())
+        return;
+    // Decoded for this stretch only: the background keeps the result.
+    const Pixels decoded = Win32Picture::of(painted.picture).decode();
+    const Size to{painted.target.width, painted.target.height};
+    const Pixels shown = decoded.width == to.width && decoded.height == to.height ? decoded : stretched(decoded, to);
+    background_.blend(shown, Point{painted.target.x, painted.target.y}, background_.rect());
+}
+
+// Only what changed is repainted, and only once the handlers now running
+// are done: a second's changes make one repaint.
+void Win32FormWindow::changesPending()
+{
+    if (repaintQueued_)
+        return;
+    repaintQueued_ = true;
+    PostMessageW(window_, kRepaintMessage, 0, 0);
+}
+
+void Win32FormWindow::repaintChanges()
+{
+    repaintQueued_ = false;
+    for (const ChangedRect& r : form_.scene().takeChanges())
+        repaint(PixelRect{r.x, r.y, r.width, r.height});
+}
+
+void Win32FormWindow::repaint(const PixelRect& area)
+{
+    if (back_.isNull())
+        return;
+    const PixelRect a = area.intersected(back_.rect());
+    if (a.isEmpty())
+        return;
+    back_.copyFrom(background_, a);
+    const RectF region{double(a.x), double(a.y), double(a.width), double(a.height)};
+    for (const SceneItem* item : form_.scene().paintOrder(region)) {
+        if (item->picture) {
+            // Sprites pixel for pixel, at whole pixels.
+            back_.blend(Win32Picture::of(*item->picture).pixels(), item->pos, a);
+        } else if (item->text) {
+            const int saved = SaveDC(back_.dc());
+            IntersectClipRect(back_.dc(), a.x, a.y, a.right(), a.bottom());
+            static_cast<const Win32TextBox*>(item->text)->paint(back_.dc(), item->pos);
+            RestoreDC(back_.dc(), saved);
+        }
+    }
+    GdiFlush();
+    if (miniature()) {
+        InvalidateRect(window_, nullptr, FALSE);
+    } else {
+        const RECT r{a.x, a.y, a.right(), a.bottom()};
+        InvalidateRect(window_, &r, FALSE);
+    }
+}
+
+void Win32FormWindow::onPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window_, &ps);
+    if (!back_.isNull()) {
+        if (miniature()) {
+            // Shrunk smoothly: a picture a few pixels wide keeps its look
+            // only when every pixel of it counts.
+            SetStretchBltMode(dc, HALFTONE);
+            SetBrushOrgEx(dc, 0, 0, nullptr);
+            StretchBlt(dc, 0, 0, size_.width, size_.height, back_.dc(), 0, 0, back_.size().width,
+                       back_.size().height, SRCCOPY);
+        } else {
+            const RECT& r = ps.rcPaint;
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, back_.dc(), r.left, r.top, SRCCOPY);
+        }
+    }
+    EndPaint(window_, &ps);
+}
+
+bool Win32FormWindow::isBare(LPARAM position) const
+{
+    Point p{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    if (miniature() && !size_.isEmpty()) {
+        p.x = int(std::lround(double(p.x) * frame().width / size_.width));
+        p.y = int(std::lround(double(p.y) * frame().height / size_.height));
+    }
+    return !form_.controlAt(p);
+}
+
+LRESULT CALLBACK Win32FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return self->handle(message, wParam, lParam);
+    } catch (const std::exception& e) {
+        // An error no handler trapped: report it and end the program, rather
+        // than let it unwind through the system's window procedure.
+        std::fprintf(stderr, "shipclock: %s\n", e.what());
+        self->form_.End();
+        return 0;
+    }
+}
+
+LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case kRepaintMessage:
+        repaintChanges();
+        return 0;
+    case WM_PAINT:
+        onPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers everything
+    case WM_LBUTTONDOWN:
+        pressOnBare_ = isBare(lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        // A click on a control is that control's own event, which nothing
+        // handles; only a click on bare window area is the form's.
+        if (pressOnBare_ && isBare(lParam)) {
+            pressOnBare_ = false;
+            form_.raiseClick();
+        }
+        return 0;
+    case WM_CHAR:
+        // Only a key that makes a character comes here: not Shift, Ctrl or
+        // Alt alone, arrows or function keys; Alt with a key is a menu key
+        // (WM_SYSCHAR).
+        form_.raiseKeyPress(int16_t(wParam));
+        return 0;
+    case WM_SYSCHAR:
+        return 0;  // no menu to open, and no beep for the lack of one
+    case WM_CLOSE:
+        // Any other close of the window goes through the unload event too.
+        form_.Unload();
+        return 0;
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+}  // namespace rt::win32

@@ -1,0 +1,78 @@
+// The form's window on Win32: a borderless popup over its monitor, or a
+// child of a screen-saver host's window. What the form paints on itself
+// (the photograph) is kept in a background bitmap; the form's controls are
+// drawn over it into a back buffer, only where the form model says
+// something changed, and the window is copied from the back buffer. A
+// click on bare window area and a key that makes a character become the
+// form's events.
+#pragma once
+
+#include <vector>
+
+#include "runtime/platform.h"
+#include "runtime/win32/bitmap.h"
+#include "runtime/win32/win32.h"
+
+namespace rt {
+class Form;
+}
+
+namespace rt::win32 {
+
+class Win32FormWindow final : public FormWindow {
+public:
+    explicit Win32FormWindow(Form& form);
+    ~Win32FormWindow() override;
+    Win32FormWindow(const Win32FormWindow&) = delete;
+    Win32FormWindow& operator=(const Win32FormWindow&) = delete;
+
+    void setTitle(const std::string& title) override;
+    void setIcon(const std::string& pictureName) override;
+    void resize(Size pixels) override;
+    void setFrameSize(Size frame) override;
+    void move(Point pixels) override;
+    void show(WindowState state) override;
+    void hide() override;
+    void setTopMost() override;
+    void hostIn(uint64_t nativeWindow) override;
+    void paintPicture(const Picture& picture, const RectF& target) override;
+    void changesPending() override;
+
+    // Puts the window on a monitor whose top left is `origin` on the
+    // desktop: moves are made from there. Called before the form runs.
+    void placeOn(Point origin);
+    HWND handle() const { return window_; }
+
+private:
+    struct PaintedPicture {
+        Picture picture;
+        PixelRect target;
+    };
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND create(DWORD style, DWORD exStyle, HWND parent);
+
+    Size frame() const;
+    bool miniature() const;
+    void rebuildBuffers();
+    void drawPicture(const PaintedPicture& painted);
+    void repaintChanges();
+    void repaint(const PixelRect& area);
+    void onPaint();
+    bool isBare(LPARAM position) const;
+
+    Form& form_;
+    HWND window_ = nullptr;
+    bool hosted_ = false;
+    std::wstring title_;
+    Point origin_;           // the monitor's top left on the desktop
+    Size size_;              // the window's
+    Size frameSize_;         // what the form is laid out for; empty: the window's size
+    Bitmap background_;      // white, and the pictures painted on the form
+    Bitmap back_;            // the background with the controls over it
+    std::vector<PaintedPicture> pictures_;
+    bool repaintQueued_ = false;
+    bool pressOnBare_ = false;
+};
+
+}  // namespace rt::win32

@@ -1,0 +1,42 @@
+// The outside world on Windows: the local clock, the user's locale's date
+// texts, the monitors and the program's folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+#include "runtime/services.h"
+
+namespace rt::win32 {
+
+class Win32Clock final : public Clock {
+public:
+    DateTime now() const override;
+};
+
+// The user's default locale (the "Region" settings).
+class Win32Locale final : public Locale {
+public:
+    std::string shortDate(const Date& date) const override;
+    std::string dayName(int dayOfWeek) const override;
+    int firstDayOfWeek() const override;
+};
+
+struct Monitor {
+    Point origin;       // top left on the desktop
+    Size size;          // pixels
+    bool primary = false;
+    int dpi = 96;       // its logical dots per inch
+};
+
+// Every monitor of the desktop, the primary first.
+std::vector<Monitor> monitors();
+// The monitor most of a window lies on.
+Monitor monitorOf(uint64_t window);
+ScreenInfo screenInfo(const Monitor& monitor);
+
+// The folder of the program file, no trailing separator, in UTF-8.
+std::string programFolder();
+
+}  // namespace rt::win32

@@ -1,0 +1,197 @@
+#include "runtime/win32/settings_dialog.h"
+
+#include "runtime/win32/win32.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/win32/services.h"
+#include "runtime/win32/settings_dialog_ids.h"
+#include "runtime/win32/settings_store.h"
+#include "runtime/win32/sound.h"
+
+namespace rt::win32 {
+
+namespace {
+
+constexpr int kVolumeStep = 5;
+// Unset quiet hours suggest a night's rest.
+constexpr bells::QuietHours kSuggestedQuietHours{22 * 60, 7 * 60};
+constexpr int kLongestTime = 16;
+
+// What the dialog holds while it is open.
+struct DialogState {
+    bells::BellSettings settings;
+    std::unique_ptr<SoundPlayer> player;
+    int playerVolume = -1;
+};
+
+std::wstring loadText(UINT id)
+{
+    const wchar_t* text = nullptr;
+    const int n = LoadStringW(instance(), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return n > 0 ? std::wstring(text, size_t(n)) : std::wstring();
+}
+
+std::wstring clockText(int minutes)
+{
+    wchar_t text[kLongestTime];
+    std::swprintf(text, kLongestTime, L"%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string itemText(HWND dialog, int id)
+{
+    wchar_t text[kLongestTime + 1] = {};
+    const int n = GetDlgItemTextW(dialog, id, text, kLongestTime);
+    return narrow(text, n);
+}
+
+int volumeOf(HWND dialog)
+{
+    return int(SendDlgItemMessageW(dialog, IDC_VOLUME, TBM_GETPOS, 0, 0));
+}
+
+void showVolume(HWND dialog)
+{
+    SetDlgItemTextW(dialog, IDC_VOLUME_TEXT, (std::to_wstring(volumeOf(dialog)) + L" %").c_str());
+}
+
+bool checked(HWND dialog, int id)
+{
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+void enableControls(HWND dialog)
+{
+    const bool on = checked(dialog, IDC_BELLS);
+    EnableWindow(GetDlgItem(dialog, IDC_QUIET), on);
+    EnableWindow(GetDlgItem(dialog, IDC_QUIET_FROM), on && checked(dialog, IDC_QUIET));
+    EnableWindow(GetDlgItem(dialog, IDC_QUIET_TO), on && checked(dialog, IDC_QUIET));
+}
+
+void fill(HWND dialog, const bells::BellSettings& s)
+{
+    CheckDlgButton(dialog, IDC_BELLS, s.enabled ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_QUIET, s.quietHours.none() ? BST_UNCHECKED : BST_CHECKED);
+    const bells::QuietHours shown = s.quietHours.none() ? kSuggestedQuietHours : s.quietHours;
+    SetDlgItemTextW(dialog, IDC_QUIET_FROM, clockText(shown.from).c_str());
+    SetDlgItemTextW(dialog, IDC_QUIET_TO, clockText(shown.to).c_str());
+    SendDlgItemMessageW(dialog, IDC_QUIET_FROM, EM_LIMITTEXT, 5, 0);
+    SendDlgItemMessageW(dialog, IDC_QUIET_TO, EM_LIMITTEXT, 5, 0);
+    HWND volume = GetDlgItem(dialog, IDC_VOLUME);
+    SendMessageW(volume, TBM_SETRANGE, TRUE, MAKELPARAM(bells::kMinVolume, bells::kMaxVolume));
+    SendMessageW(volume, TBM_SETTICFREQ, kVolumeStep * 2, 0);
+    SendMessageW(volume, TBM_SETPAGESIZE, 0, kVolumeStep * 2);
+    SendMessageW(volume, TBM_SETPOS, TRUE, s.volume);
+    showVolume(dialog);
+    enableControls(dialog);
+}
+
+// The settings the dialog shows, or nothing when a quiet-hours time is not
+// a time of day.
+std::optional<bells::BellSettings> read(HWND dialog)
+{
+    bells::BellSettings s;
+    s.enabled = checked(dialog, IDC_BELLS);
+    s.volume = volumeOf(dialog);
+    if (checked(dialog, IDC_QUIET)) {
+        const auto hours = bells::QuietHours::parse(itemText(dialog, IDC_QUIET_FROM) + "-" +
+                                                    itemText(dialog, IDC_QUIET_TO));
+        if (!hours)
+            return std::nullopt;
+        s.quietHours = *hours;
+    }
+    return s;
+}
+
+void complain(HWND dialog, const std::wstring& text)
+{
+    wchar_t title[128] = {};
+    GetWindowTextW(dialog, title, int(std::size(title)));
+    MessageBoxW(dialog, text.c_str(), title, MB_OK | MB_ICONWARNING);
+}
+
+// The first bell of the watch, at the volume the slider shows.
+void strike(HWND dialog, DialogState& state)
+{
+    const int volume = volumeOf(dialog);
+    if (!state.player || volume != state.playerVolume) {
+        state.player = makeSystemSoundPlayer(volume);
+        state.playerVolume = volume;
+    }
+    state.player->play(programFolder() + "\\sound\\1.wav", "Ship's bells: one bell");
+}
+
+void accept(HWND dialog)
+{
+    const std::optional<bells::BellSettings> s = read(dialog);
+    if (!s) {
+        complain(dialog, loadText(IDS_BAD_TIME));
+        return;
+    }
+    std::string error;
+    if (!writeBellSettings(*s, error)) {
+        std::wstring text = loadText(IDS_NOT_SAVED);
+        const size_t at = text.find(L"%s");
+        if (at != std::wstring::npos)
+            text.replace(at, 2, widen(error));
+        complain(dialog, text);
+        return;
+    }
+    EndDialog(dialog, IDOK);
+}
+
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        fill(dialog, reinterpret_cast<DialogState*>(lParam)->settings);
+        return TRUE;
+    case WM_HSCROLL:
+        showVolume(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_BELLS:
+        case IDC_QUIET:
+            enableControls(dialog);
+            return TRUE;
+        case IDC_STRIKE:
+            if (state)
+                strike(dialog, *state);
+            return TRUE;
+        case IDOK:
+            accept(dialog);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings)
+{
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    HWND parent = HWND(uintptr_t(owner));
+    if (parent && !IsWindow(parent))
+        parent = nullptr;
+    DialogState state{settings, nullptr, -1};
+    const INT_PTR result = DialogBoxParamW(instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
+                                           LPARAM(&state));
+    return result == -1 ? 1 : 0;
+}
+
+}  // namespace rt::win32

@@ -1,0 +1,14 @@
+// The settings dialog's resource and control numbers, shared by its
+// resource script and its code.
+#pragma once
+
+#define IDD_SETTINGS 100
+#define IDC_BELLS 1001
+#define IDC_QUIET 1002
+#define IDC_QUIET_FROM 1003
+#define IDC_QUIET_TO 1004
+#define IDC_VOLUME 1005
+#define IDC_VOLUME_TEXT 1006
+#define IDC_STRIKE 1007
+#define IDS_NOT_SAVED 2001
+#define IDS_BAD_TIME 2002

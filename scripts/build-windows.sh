@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Windows screen saver into build-windows/: shipclock.scr (cross-
+# compiled with MinGW-w64), its nine bell sounds in sound\ beside it (made
+# by the bells' generator, built natively), and shipclock-windows.zip with
+# both and a README.txt on installing it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build-windows"
+tools="$out/native-tools"
+
+cmake -S "$root" -B "$out/cross" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$out/cross" --target shipclock -j"$(nproc)"
+cp "$out/cross/shipclock.scr" "$out/shipclock.scr"
+
+# The generator is plain C++: built on its own, without the rest of the
+# native build.
+mkdir -p "$tools"
+if [[ ! -x "$tools/makebells" || "$root/bells/tools/makebells.cpp" -nt "$tools/makebells" ]]; then
+  ${CXX:-c++} -std=c++20 -O2 -o "$tools/makebells" "$root/bells/tools/makebells.cpp"
+fi
+"$tools/makebells" "$out/sound"
+
+# The package: the program, its sounds and how to install them.
+stage="$out/package"
+rm -rf "$stage" "$out/shipclock-windows.zip"
+mkdir -p "$stage/sound"
+cp "$out/shipclock.scr" "$stage/"
+cp "$out"/sound/[1-9].wav "$stage/sound/"
+sed 's/$/\r/' "$root/packaging/windows-readme.txt" >"$stage/README.txt"
+find "$stage" -exec touch -d @0 {} +
+(cd "$stage" && zip -q -X -r "$out/shipclock-windows.zip" shipclock.scr sound README.txt)
+echo "shipclock: built $out/shipclock.scr and $out/shipclock-windows.zip"
