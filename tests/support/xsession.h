@@ -240,10 +240,36 @@ private:
         wm_.setStandardOutputFile(QProcess::nullDevice());
         wm_.setStandardErrorFile(QProcess::nullDevice());
         wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        waitUntil([&] {
-            return command(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .out.contains(QLatin1String("window id"));
-        });
+        // openbox names itself on the root window before it has finished
+        // starting, and a window mapped in between is never managed: it
+        // stays unmapped for good. It is ready once it manages a window.
+        const bool ready = waitUntil([&] { return windowManagerManagesAWindow(); }, 30000, 0);
+        if (!ready)
+            throw std::runtime_error("openbox did not start managing windows");
+    }
+
+    bool windowManagerManagesAWindow()
+    {
+        const QString name = QStringLiteral("shipclock-test-wm-probe");
+        QProcess probe;
+        probe.setProcessEnvironment(environment());
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.setStandardErrorFile(QProcess::nullDevice());
+        probe.start(QStringLiteral("xev"), {QStringLiteral("-name"), name});
+        // A window shows without any window manager too; only one that
+        // manages it gives it a WM_STATE.
+        const bool managed = waitUntil(
+            [&] {
+                const QString id = command(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                                      QLatin1Char('^') + name + QLatin1Char('$')})
+                                       .out.trimmed();
+                return !id.isEmpty()
+                    && command(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE")})
+                           .out.contains(QLatin1String("window state: Normal"));
+            },
+            3000, 100);
+        stop(probe);
+        return managed;
     }
 
     QTemporaryDir dir_;
