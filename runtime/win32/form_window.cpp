@@ -32,6 +32,15 @@ void registerClass(WNDPROC proc)
     RegisterClassExW(&wc);  // fails harmlessly once registered
 }
 
+// Whether the program runs under Wine, which shows a child window only when
+// its top-level window belongs to the same process: a child of another
+// program's window is drawn into nothing there.
+bool underWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 PixelRect wholePixels(const RectF& r)
 {
     const int left = int(std::floor(r.x)), top = int(std::floor(r.y));
@@ -113,7 +122,8 @@ bool Win32FormWindow::miniature() const
 
 void Win32FormWindow::move(Point pixels)
 {
-    const Point at = hosted_ ? pixels : Point{origin_.x + pixels.x, origin_.y + pixels.y};
+    const Point from = hosted_ && !overHost_ ? Point{} : overHost_ ? hostOrigin_ : origin_;
+    const Point at{from.x + pixels.x, from.y + pixels.y};
     SetWindowPos(window_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -153,15 +163,36 @@ void Win32FormWindow::setTopMost()
 void Win32FormWindow::hostIn(uint64_t nativeWindow)
 {
     // A child of the host's window, disabled so that clicks go to the host:
-    // the host owns its window and dismisses the clock itself.
+    // the host owns its window and dismisses the clock itself. Under Wine a
+    // borderless window owned by the host and kept over it stands in for
+    // the child, which would not be seen.
     HWND host = HWND(uintptr_t(nativeWindow));
-    HWND child = create(WS_CHILD | WS_DISABLED | WS_CLIPSIBLINGS, 0, host);
+    overHost_ = underWine();
+    HWND child = overHost_ ? create(WS_POPUP | WS_DISABLED, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, host)
+                           : create(WS_CHILD | WS_DISABLED | WS_CLIPSIBLINGS, 0, host);
     if (!child)
         return;
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
     window_ = child;
     hosted_ = true;
+    host_ = host;
+    followHost();
+    // A repaint asked of the window just destroyed is asked of this one.
+    if (repaintQueued_)
+        PostMessageW(window_, kRepaintMessage, 0, 0);
+}
+
+void Win32FormWindow::followHost()
+{
+    if (!overHost_)
+        return;
+    POINT corner{0, 0};
+    ClientToScreen(host_, &corner);
+    if (corner.x == hostOrigin_.x && corner.y == hostOrigin_.y)
+        return;
+    hostOrigin_ = Point{corner.x, corner.y};
+    SetWindowPos(window_, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormWindow::rebuildBuffers()

@@ -41,6 +41,9 @@ public:
     // Puts the window on a monitor whose top left is `origin` on the
     // desktop: moves are made from there. Called before the form runs.
     void placeOn(Point origin);
+    // Keeps a window standing in for a host's child over the host's window
+    // where it has moved (see hostIn).
+    void followHost();
     HWND handle() const { return window_; }
 
 private:
@@ -64,6 +67,9 @@ private:
     Form& form_;
     HWND window_ = nullptr;
     bool hosted_ = false;
+    HWND host_ = nullptr;     // the host's window, when hosted
+    bool overHost_ = false;   // a window owned by the host over it, not its child
+    Point hostOrigin_;        // of the host's client area on the desktop, for overHost_
     std::wstring title_;
     Point origin_;           // the monitor's top left on the desktop
     Size size_;              // the window's

@@ -2,6 +2,7 @@
 
 #include "runtime/form.h"
 #include "runtime/host_layout.h"
+#include "runtime/win32/form_window.h"
 #include "runtime/win32/services.h"
 #include "runtime/win32/wake_up.h"
 #include "runtime/win32/win32.h"
@@ -54,6 +55,8 @@ void FormInHostWindow::watch()
             services_.end();
         return;
     }
+    if (form_)
+        static_cast<Win32FormWindow&>(form_->window()).followHost();
     const Size now = hostSize();
     if (now == lastSeen_ && now != laidOutFor_ && !now.isEmpty())
         layOut(now);
