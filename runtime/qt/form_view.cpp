@@ -23,9 +23,11 @@ namespace {
 // time, one span a line, in bands that stay under that.
 constexpr int kBackgroundBandLines = 64;
 // A piece of the window larger than this many pixels is painted and sent to
-// the X server in bands of kSendBandLines: Qt copies each piece it sends
-// into a buffer of the piece's size (up to 16 MB, kept for good, for a
-// window of 3840 x 2160) when the X server's shared memory is not used.
+// the X server in bands of kSendBandLines: Qt's backing store copies each
+// piece it sends into a buffer of the piece's size (up to 16 MB, kept for
+// good, for a window of 3840 x 2160) when the X server's shared memory is
+// not used; where the X server keeps the pixels, the bands bound the one
+// scratch image every piece is painted in (1 MB at that size).
 constexpr qint64 kLargePiecePixels = 256 * 1024;
 constexpr int kSendBandLines = 64;
 }  // namespace
@@ -207,7 +209,11 @@ void FormView::exposeEvent(QExposeEvent*)
     }
     // The X server keeps a copy of everything sent: it shows it again
     // without a byte of it crossing the connection.
-    store_.flush(QRect(QPoint(0, 0), size()));
+    const QRect whole(QPoint(0, 0), size());
+    if (xSurface_)
+        xSurface_->show(whole);
+    else
+        store_.flush(whole);
 }
 
 void FormView::resizeEvent(QResizeEvent*)
@@ -223,13 +229,22 @@ void FormView::repaint(const QRegion& changed)
     if (!isExposed() || region.isEmpty())
         return;
     if (!painted_) {
-        store_.resize(size());
+        prepareSurface();
         painted_ = true;
         repaint(frameRect());
         return;
     }
     if (miniature()) {
         repaintMiniature(region);
+        ++paints_;
+        return;
+    }
+    if (xSurface_) {
+        xSurface_->paint(region, kSendBandLines, [this](QImage& image, const QRect& area) {
+            QPainter painter(&image);
+            painter.translate(-area.topLeft());
+            paint(painter, QRegion(area));
+        });
         ++paints_;
         return;
     }
@@ -243,6 +258,18 @@ void FormView::repaint(const QRegion& changed)
             paintAndSend(region & QRect(bounds.left(), y, bounds.width(), kSendBandLines));
     }
     ++paints_;
+}
+
+void FormView::prepareSurface()
+{
+    if (miniature()) {
+        xSurface_.reset();
+    } else if (!xSurface_ || xSurface_->size() != size()) {
+        xSurface_.reset();  // its pixmap goes before a new one is made
+        xSurface_ = XSurface::make(*this);
+    }
+    if (!xSurface_)
+        store_.resize(size());
 }
 
 void FormView::paintAndSend(const QRegion& region)
@@ -316,6 +343,8 @@ void FormView::paintControls(QPainter& painter, const QRectF& area) const
 
 QImage FormView::shown() const
 {
+    if (xSurface_)
+        return xSurface_->read();
     QPaintDevice* device = const_cast<QBackingStore&>(store_).paintDevice();
     if (!device || device->devType() != QInternal::Image)
         return {};

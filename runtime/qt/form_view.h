@@ -10,9 +10,11 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <memory>
 #include <vector>
 
 #include "runtime/platform.h"
+#include "runtime/qt/x_surface.h"
 
 namespace rt {
 
@@ -48,6 +50,8 @@ public:
     QImage shown() const;
     // Repaints made so far (each sent to the screen at once).
     int paintCount() const { return paints_; }
+    // Whether the X server alone keeps the window's pixels.
+    bool keptByServer() const { return xSurface_ != nullptr; }
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
@@ -67,6 +71,7 @@ private:
     QRect frameRect() const;
     bool miniature() const;
     QPoint toFrame(const QPointF& windowPixel) const;
+    void prepareSurface();
     void repaintChanges();
     void repaint(const QRegion& region);
     void repaintMiniature(const QRegion& region);
@@ -79,6 +84,9 @@ private:
 
     Form& form_;
     QBackingStore store_;
+    // Where the X server keeps the window's pixels, the program keeps none
+    // and the backing store stays empty; a miniature uses the store.
+    std::unique_ptr<XSurface> xSurface_;
     QWindow* host_ = nullptr;  // owned; stands for the host's window
     QRect monitor_;            // the part of the desktop placeOn chose, in desktop pixels
     std::vector<PaintedPicture> pictures_;

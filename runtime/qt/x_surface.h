@@ -1,0 +1,62 @@
+// A window's pixels kept by the X server alone. Qt's backing store keeps a
+// window-sized image in the program (33 MB at 3840 x 2160) beside the
+// server's copy; here each painted piece goes from a small scratch image
+// straight into a window-sized pixmap on the server, which then shows it in
+// the window, and shows it again on any expose without a byte sent.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+class QWindow;
+
+namespace rt {
+
+class XSurface {
+public:
+    // Paints `area` (window pixels) into the given image, which covers
+    // exactly that area.
+    using PaintArea = std::function<void(QImage& image, const QRect& area)>;
+
+    // A surface for the window, or nullptr where the window is not on an X
+    // display, or its visual does not take Qt's 32-bit RGB pixels as they
+    // are, or the server has no room for the pixmap: Qt's backing store is
+    // used there instead.
+    static std::unique_ptr<XSurface> make(QWindow& window);
+    ~XSurface();
+    XSurface(const XSurface&) = delete;
+    XSurface& operator=(const XSurface&) = delete;
+
+    QSize size() const { return size_; }
+    // Paints every rectangle of `region` in pieces of at most `bandLines`
+    // lines, sends each into the server's pixmap and then shows the region
+    // in the window.
+    void paint(const QRegion& region, int bandLines, const PaintArea& paintArea);
+    // Shows the region again from the server's pixmap.
+    void show(const QRegion& region);
+    // What the server's pixmap holds; for checks.
+    QImage read() const;
+
+private:
+    XSurface(xcb_connection_t* connection, uint32_t window, uint32_t pixmap, QSize size);
+    void put(const QImage& image, const QPoint& at);
+
+    xcb_connection_t* connection_;
+    uint32_t window_;
+    uint32_t pixmap_;
+    uint32_t putGc_;
+    uint32_t showGc_;
+    QSize size_;
+    size_t maxRequestBytes_;
+    std::vector<uchar> scratch_;  // the pieces' pixels, reused
+};
+
+}  // namespace rt
