@@ -1,32 +1,17 @@
 #include "runtime/qt/platform.h"
 
-#include <QTimer>
-
 #include "runtime/qt/app.h"
 #include "runtime/qt/form_view.h"
 #include "runtime/qt/picture.h"
 #include "runtime/qt/text_box.h"
+#include "runtime/tick_aligner.h"
 
 namespace rt {
 
-namespace {
-class QtWakeUp final : public WakeUp {
-public:
-    explicit QtWakeUp(std::function<void()> woken)
-    {
-        timer_.setSingleShot(true);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, std::move(woken));
-    }
-    void start(int ms) override { timer_.start(ms); }
-    void stop() override { timer_.stop(); }
-
-private:
-    QTimer timer_;
-};
-}  // namespace
-
-QtPlatform::QtPlatform()
+// Deadlines a few milliseconds apart share a wake-up: fewer than the slack
+// the timers leave after a second begins, so that a form woken that much
+// early still finds its second begun.
+QtPlatform::QtPlatform() : wakeUp_(TickAligner::kSlackMs - 1)
 {
     installFontSubstitutes();
 }
@@ -48,7 +33,7 @@ std::unique_ptr<TextBox> QtPlatform::makeTextBox(const LabelFont& font, Colour c
 
 std::unique_ptr<WakeUp> QtPlatform::makeWakeUp(std::function<void()> woken)
 {
-    return std::make_unique<QtWakeUp>(std::move(woken));
+    return wakeUp_.make(std::move(woken));
 }
 
 }  // namespace rt

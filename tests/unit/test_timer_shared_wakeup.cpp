@@ -5,18 +5,20 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/form.h"
+#include "runtime/qt/platform.h"
 #include "runtime/timer.h"
 #include "support/form_fixture.h"
 
 namespace {
 
 struct ThreeTimers {
-    explicit ThreeTimers(rt::Clock& clock)
-        : services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "/tmp", [] {}},
+    explicit ThreeTimers(rt::Clock& clock, rt::Platform& platform = testing_support::platform())
+        : services{platform, clock, locale, player, rt::ScreenInfo{}, "/tmp", [] {}},
           form(services, "T"),
           a(form, "A", 1000, true, [this] { order += 'a'; }),
           b(form, "B", 1000, true, [this] { order += 'b'; }),
@@ -53,6 +55,42 @@ TEST(SharedWakeup, ThreeTimersOfOneSecondWakeTheProgramOnceASecond)
     EXPECT_EQ(t.a.ticks(), t.c.ticks());
     EXPECT_LE(rt::Timer::wakeups(t.form), t.a.ticks() + 1);
     EXPECT_EQ(t.order.substr(t.order.size() - 3), "abc");
+}
+
+// A form on each monitor: the forms' wake-ups, each just after the same
+// second begins, share the one system timer of the platform.
+TEST(SharedWakeup, FormsOnSeveralMonitorsWakeTheProgramOnceASecond)
+{
+    testing_support::app();
+    rt::QtPlatform platform;
+    rt::SystemClock clock;
+    ThreeTimers first(clock, platform), second(clock, platform), third(clock, platform);
+    runEventLoop(3200);
+    EXPECT_GE(first.a.ticks(), 3);
+    for (const ThreeTimers* form : {&second, &third}) {
+        EXPECT_EQ(form->a.ticks(), first.a.ticks());
+        EXPECT_EQ(form->order, first.order);
+    }
+    EXPECT_LE(platform.wakeups(), first.a.ticks() + 1);
+    // Each form still woke once a second on its own reading.
+    EXPECT_LE(rt::Timer::wakeups(second.form), first.a.ticks() + 1);
+}
+
+// A monitor that goes takes its form, and the form's wake-up, away in the
+// middle of the shared timer's round: the form left behind keeps ticking
+// and the one gone is not woken.
+TEST(SharedWakeup, AFormDroppedWhileTheOthersAreWokenIsNotWoken)
+{
+    testing_support::app();
+    rt::QtPlatform platform;
+    rt::SystemClock clock;
+    ThreeTimers kept(clock, platform);
+    auto dropped = std::make_unique<ThreeTimers>(clock, platform);
+    rt::Timer dropper(kept.form, "D", 1000, true, [&] { dropped.reset(); });
+    runEventLoop(2200);
+    EXPECT_FALSE(dropped);
+    EXPECT_GE(kept.a.ticks(), 2);
+    EXPECT_EQ(dropper.ticks(), kept.a.ticks());
 }
 
 TEST(SharedWakeup, ManualClockTicksEachNewSecondOnceInCreationOrderAndSurvivesJumps)
