@@ -1,5 +1,6 @@
 #include "runtime/qt/form_view.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -32,7 +33,8 @@ constexpr qint64 kLargePiecePixels = 256 * 1024;
 constexpr int kSendBandLines = 64;
 }  // namespace
 
-FormView::FormView(Form& form) : form_(form), store_(this)
+FormView::FormView(Form& form)
+    : form_(form), store_(this), sendsInPieces_(QGuiApplication::platformName() != QLatin1String("wayland"))
 {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -248,8 +250,12 @@ void FormView::repaint(const QRegion& changed)
         ++paints_;
         return;
     }
-    const bool large = std::any_of(region.begin(), region.end(),
-                                   [](const QRect& r) { return qint64(r.width()) * r.height() > kLargePiecePixels; });
+    // On Wayland each flush hands the compositor a whole window-sized buffer
+    // and a new one is taken for the next while it holds that one: there a
+    // region is sent at once, never in bands.
+    const bool large = sendsInPieces_ && std::any_of(region.begin(), region.end(), [](const QRect& r) {
+        return qint64(r.width()) * r.height() > kLargePiecePixels;
+    });
     if (!large) {
         paintAndSend(region);
     } else {

@@ -92,6 +92,7 @@ private:
     std::vector<PaintedPicture> pictures_;
     QSize frameSize_;  // empty: the window's own size
     QImage frame_;     // a miniature's frame at full size
+    bool sendsInPieces_;    // large regions go to the backing store in bands
     bool painted_ = false;  // the backing store holds the whole window
     bool repaintQueued_ = false;
     int paints_ = 0;

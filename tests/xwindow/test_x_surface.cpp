@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 
 #include "support/form_fixture.h"
 #include "support/wait.h"
@@ -83,6 +84,11 @@ void secondsGoBy(FormHarness& h, int seconds)
 struct WindowSize {
     int width, height;
 };
+
+void PrintTo(const WindowSize& size, std::ostream* os)
+{
+    *os << size.width << "x" << size.height;
+}
 
 class XWindow : public ::testing::TestWithParam<WindowSize> {};
 
