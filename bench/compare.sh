@@ -28,7 +28,10 @@ seconds="${2:-60}"
 shift $(( $# > 2 ? 2 : $# )) || true
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
-program="$build/shipclock"
+# SHIPCLOCK_PROGRAM measures another program in the clock's place (the
+# prototype bench/server_composition).
+program="${SHIPCLOCK_PROGRAM:-$build/shipclock}"
+[[ "$program" = /* ]] || program="$root/$program"
 probe="$build/bench/launch_probe"
 floor="$build/bench/qt_floor"
 launches=3

@@ -7,7 +7,7 @@ set -euo pipefail
 BUILD_PKGS=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-wayland libqt6svg6
-  libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev
+  libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils
