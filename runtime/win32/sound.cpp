@@ -4,10 +4,30 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
+#include <string>
+
 
 namespace rt::win32 {
 
 namespace {
+// The path to hand the player. Wine's player opens files through the ANSI
+// code page and misses a folder whose letters it lacks (Cyrillic under an
+// English locale); the folder's short name, where the file system keeps
+// one, is plain ASCII and names the same file.
+std::wstring playablePath(const std::string& path)
+{
+    const std::wstring wide = widen(path);
+    if (std::all_of(wide.begin(), wide.end(), [](wchar_t c) { return c < 0x80; }))
+        return wide;
+    std::wstring shortPath(MAX_PATH, L'\0');
+    const DWORD n = GetShortPathNameW(wide.c_str(), shortPath.data(), DWORD(shortPath.size()));
+    if (n == 0 || n >= shortPath.size())
+        return wide;  // no short name (or a missing file, which plays nothing anyway)
+    shortPath.resize(n);
+    return shortPath;
+}
+
 class PlaySoundPlayer final : public SoundPlayer {
 public:
     explicit PlaySoundPlayer(int volumePercent) : volume_(volumePercent)
@@ -26,7 +46,7 @@ public:
             return;
         // The wide call, so that a folder with letters outside the system's
         // ANSI code page is found; no default sound for a missing file.
-        PlaySoundW(widen(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+        PlaySoundW(playablePath(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
     }
 
 private:
