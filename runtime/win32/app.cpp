@@ -71,9 +71,4 @@ int primaryDpi()
     return 96;
 }
 
-std::string versionText()
-{
-    return std::string("shipclock ") + SHIPCLOCK_VERSION;
-}
-
 }  // namespace rt::win32

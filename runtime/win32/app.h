@@ -26,7 +26,4 @@ void showMessage(const std::string& text, bool error);
 // The logical dots per inch of the primary monitor.
 int primaryDpi();
 
-// "shipclock 1.1.0.14".
-std::string versionText();
-
 }  // namespace rt::win32

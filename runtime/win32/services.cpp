@@ -20,12 +20,22 @@ std::wstring localeInfo(LCTYPE what)
     return n > 0 ? std::wstring(text, size_t(n - 1)) : std::wstring();
 }
 
+// A monitor's own resolution comes from Windows 8.1 on (shcore.dll); before
+// that every monitor has the system's.
 int dpiOf(HMONITOR monitor)
 {
-    UINT x = 0, y = 0;
-    if (SUCCEEDED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y)) && x > 0)
-        return int(x);
-    return kDefaultDpi;
+    using GetDpi = HRESULT(WINAPI*)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
+    if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+        const auto getDpi = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+        UINT x = 0, y = 0;
+        if (getDpi && SUCCEEDED(getDpi(monitor, MDT_EFFECTIVE_DPI, &x, &y)) && x > 0)
+            return int(x);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kDefaultDpi;
 }
 
 Monitor describe(HMONITOR handle)
