@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compiles the Windows resource script with the MinGW resource compiler and
 # reads the compiled resources back: the version resource and the icon group
-# must be exactly what a Windows build of the program carries.
-#   check_rc.sh RESOURCE_SCRIPT
+# must be exactly what a Windows build of the program carries. Given a
+# Windows program instead of a script, reads the program's own resources.
+#   check_rc.sh RESOURCE_SCRIPT | PROGRAM
 set -euo pipefail
 rc=$1
 windres=x86_64-w64-mingw32-windres
@@ -10,8 +11,15 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; cat "$out/back.rc" >&2 2>/dev/null || true; exit 1; }
 
-"$windres" --preprocessor=cpp -c 65001 -i "$rc" -O res -o "$out/compiled.res" || fail "the script does not compile"
-"$windres" -i "$out/compiled.res" -O rc -o "$out/back.rc" || fail "the compiled resources do not read back"
+if [[ "$(head -c 2 "$rc")" == MZ ]]; then
+  "$windres" -i "$rc" -O rc -o "$out/back.rc" || fail "the program's resources do not read back"
+else
+  "$windres" --preprocessor=cpp -c 65001 -i "$rc" -O res -o "$out/compiled.res" || fail "the script does not compile"
+  "$windres" -i "$out/compiled.res" -O rc -o "$out/back.rc" || fail "the compiled resources do not read back"
+fi
+# A linked program's resources carry no memory flags; a script's do, and
+# Windows ignores them.
+sed -i 's/ MOVEABLE PURE DISCARDABLE$//' "$out/back.rc"
 
 expect=(
   ' FILEVERSION 1, 1, 0, 14'
@@ -25,9 +33,9 @@ expect=(
   '      VALUE "Comments", L"\x0417\x0430\x0441\x0442\x0430\x0432\x043a\x0430-\x0447\x0430\x0441\x044b"'
   '      VALUE "FileDescription", L"\x0417\x0430\x0441\x0442\x0430\x0432\x043a\x0430-\x0447\x0430\x0441\x044b"'
   '    VALUE "Translation", 0x409, 1200'
-  '30001 3 /* RT_ICON */ MOVEABLE PURE DISCARDABLE'
-  '30002 3 /* RT_ICON */ MOVEABLE PURE DISCARDABLE'
-  '1 14 /* RT_GROUP_ICON */ MOVEABLE PURE DISCARDABLE'
+  '30001 3 /* RT_ICON */'
+  '30002 3 /* RT_ICON */'
+  '1 14 /* RT_GROUP_ICON */'
 )
 for line in "${expect[@]}"; do
   grep -qxF -- "$line" "$out/back.rc" || fail "missing: $line"

@@ -1,0 +1,306 @@
+// A private X session with the Windows program run under Wine: Xvfb and
+// openbox from XSession, a Wine prefix of the build's own (made once, it
+// takes a while), no debug chatter and no install prompts for Wine's .NET
+// and HTML engines, sound to the test's own PulseAudio server, and a clock
+// set by libfaketime when asked. The prefix's wineserver is ended with the
+// session, so that the next session's programs start on their own display.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <stdexcept>
+#include <vector>
+
+#include "support/process_report.h"
+#include "support/xsession.h"
+
+namespace windows_test {
+
+using testing_support::CommandResult;
+using testing_support::waitUntil;
+
+// The Windows program, and the tests' own stand-in for the Display
+// settings' preview window.
+inline const QString kProgram = QStringLiteral(SHIPCLOCK_WINDOWS_PROGRAM);
+inline const QString kPreviewHost = QStringLiteral(SHIPCLOCK_PREVIEW_HOST);
+
+// The title of the clock's window, its form's caption.
+inline const QString kClockTitle = QStringLiteral("Form1");
+
+// Fails the test, saying what to do, when the program has not been built:
+// a missing program is a fault of the build, not a reason to skip.
+inline ::testing::AssertionResult programBuilt()
+{
+    if (QFileInfo(kProgram).isFile())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << kProgram.toStdString()
+                                         << " is missing: build it with scripts/build-windows.sh, or point "
+                                            "SHIPCLOCK_WINDOWS_PROGRAM at it";
+}
+
+inline QProcessEnvironment wineVariables(const QString& prefix)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("WINEPREFIX"), prefix);
+    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    // Without these Wine offers to download its .NET and HTML engines.
+    env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    return env;
+}
+
+// Runs a Wine tool to its end with the prefix's variables.
+inline CommandResult runWineTool(const QString& prefix, const QString& tool, const QStringList& args,
+                                 int timeoutMs = 60000)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QProcessEnvironment wine = wineVariables(prefix);
+    for (const QString& key : wine.keys())
+        env.insert(key, wine.value(key));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("LD_PRELOAD"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(tool, args);
+    CommandResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAll());
+    return r;
+}
+
+// Ends every Wine process of the prefix and waits for its wineserver.
+inline void endWineServer(const QString& prefix)
+{
+    runWineTool(prefix, QStringLiteral("wineserver"), {QStringLiteral("-k")}, 20000);
+    runWineTool(prefix, QStringLiteral("wineserver"), {QStringLiteral("-w")}, 20000);
+}
+
+// The tests' Wine prefix, made by the first test that needs it; a prefix
+// left half made by an interrupted test is made again.
+inline QString winePrefix()
+{
+    const QString prefix = QStringLiteral(SHIPCLOCK_WINE_PREFIX);
+    const QString made = prefix + QStringLiteral(".made");
+    QDir().mkpath(QFileInfo(prefix).absolutePath());
+    QLockFile lock(prefix + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        throw std::runtime_error("cannot lock the Wine prefix");
+    if (QFile::exists(made) && QFile::exists(prefix + QStringLiteral("/system.reg")))
+        return prefix;
+    QDir(prefix).removeRecursively();
+    const CommandResult r = runWineTool(prefix, QStringLiteral("wineboot"), {QStringLiteral("-i")}, 300000);
+    endWineServer(prefix);
+    if (r.exitCode != 0 || !QFile::exists(prefix + QStringLiteral("/system.reg")))
+        throw std::runtime_error(("wineboot could not make the prefix: " + r.out).toStdString());
+    QFile(made).open(QIODevice::WriteOnly);
+    return prefix;
+}
+
+class WineSession : public testing_support::XSession {
+public:
+    // `pulseServer` is the sound server's address; without one, the
+    // programs' sound goes to a socket nobody listens on.
+    explicit WineSession(int width = 1024, int height = 768, const QString& pulseServer = {})
+        : XSession(width, height), prefix_(winePrefix()), pulseServer_(pulseServer)
+    {
+        // A wineserver left by an earlier session would put windows on its
+        // display, which is gone.
+        endWineServer(prefix_);
+        if (pulseServer_.isEmpty())
+            pulseServer_ = QStringLiteral("unix:") + tempPath(QStringLiteral("no-sound-server"));
+    }
+
+    ~WineSession() { endWineServer(prefix_); }
+
+    // Starts a Windows program under Wine.
+    QProcess& run(const QString& windowsProgram, const QStringList& args = {},
+                  const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        return launch(QStringLiteral("wine"), QStringList{windowsProgram} + args, variables(extra));
+    }
+
+    // Starts a Windows program whose clock starts at `moment` (local time,
+    // "YYYY-MM-DD hh:mm:ss") and runs on. libfaketime goes into the Wine
+    // loader, which becomes the program's process: Windows' clock functions
+    // read the Unix clock there.
+    QProcess& runAt(const QString& moment, const QString& windowsProgram, const QStringList& args = {},
+                    const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        return launchAt(moment, QStringLiteral("wine"), QStringList{windowsProgram} + args, variables(extra));
+    }
+
+    // The clock under a locale, the full-screen form by default.
+    QProcess& runClock(const QString& locale, const QStringList& args = {}, const QString& moment = {},
+                       const QString& program = kProgram)
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LANG"), locale);
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        return moment.isEmpty() ? run(program, args, env) : runAt(moment, program, args, env);
+    }
+
+    // Makes a window the active one, as a user's click would: Wine hands
+    // keys only to the window that has the focus.
+    bool activate(qulonglong window) const
+    {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        return waitUntil([&] {
+            return command(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).out.trimmed().toULongLong()
+                == window;
+        });
+    }
+
+    QString xprop(qulonglong window, const QString& property) const
+    {
+        return command(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), property}).out;
+    }
+
+    QRect geometry(qulonglong window) const
+    {
+        const QString out = command(QStringLiteral("xdotool"),
+                                    {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                     QString::number(window)})
+                                .out;
+        QRect r;
+        for (const QString& line : out.split(QLatin1Char('\n'))) {
+            const int value = line.section(QLatin1Char('='), 1).toInt();
+            if (line.startsWith(QLatin1String("X=")))
+                r.moveLeft(value);
+            else if (line.startsWith(QLatin1String("Y=")))
+                r.moveTop(value);
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                r.setWidth(value);
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                r.setHeight(value);
+        }
+        return r;
+    }
+
+    const QString& prefix() const { return prefix_; }
+
+private:
+    QProcessEnvironment variables(const QProcessEnvironment& extra) const
+    {
+        QProcessEnvironment env = wineVariables(prefix_);
+        env.insert(QStringLiteral("PULSE_SERVER"), pulseServer_);
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        return env;
+    }
+
+    QString prefix_;
+    QString pulseServer_;
+};
+
+// The tests' preview window, run under Wine in a session: its handle, and
+// commands to resize and close it.
+class PreviewHost {
+public:
+    PreviewHost(WineSession& session, const QRect& rect) : rect_(rect)
+    {
+        process_ = &session.run(kPreviewHost, {QString::number(rect.left()), QString::number(rect.top()),
+                                               QString::number(rect.width()), QString::number(rect.height())});
+        // Wine may say things of its own first: the handle is the line of
+        // digits alone.
+        waitUntil(
+            [&] {
+                process_->waitForReadyRead(200);
+                output_ += QString::fromLocal8Bit(process_->readAll());
+                for (const QString& line : output_.split(QLatin1Char('\n'))) {
+                    bool number = false;
+                    const qulonglong h = line.trimmed().toULongLong(&number);
+                    if (number && output_.contains(line + QLatin1Char('\n')))
+                        handle_ = h;
+                }
+                return handle_ != 0 || process_->state() != QProcess::Running;
+            },
+            60000, 10);
+    }
+
+    // The window's handle, as /p takes it in decimal; 0 if none came.
+    qulonglong handle() const { return handle_; }
+    const QString& output() const { return output_; }
+    const QRect& rect() const { return rect_; }
+    QProcess& process() { return *process_; }
+
+    void resize(int width, int height)
+    {
+        process_->write(QStringLiteral("size %1 %2\n").arg(width).arg(height).toLatin1());
+        process_->waitForBytesWritten(5000);
+        rect_.setSize(QSize(width, height));
+    }
+
+    struct Child {
+        qulonglong handle = 0;
+        qulonglong process = 0;
+        QRect rect;  // within the host's window
+        bool visible = false;
+    };
+
+    // The host window's child windows as the host sees them, and whether
+    // they belong to another process than the host's. Empty if the host
+    // did not answer.
+    std::vector<Child> children(bool* othersOnly = nullptr)
+    {
+        const qsizetype from = output_.size();
+        process_->write("children\n");
+        process_->waitForBytesWritten(5000);
+        QStringList lines;
+        qulonglong own = 0;
+        waitUntil(
+            [&] {
+                process_->waitForReadyRead(100);
+                output_ += QString::fromLocal8Bit(process_->readAll());
+                lines = output_.mid(from).split(QLatin1Char('\n'));
+                for (const QString& line : lines)
+                    if (line.startsWith(QLatin1String("end ")))
+                        own = line.mid(4).trimmed().toULongLong();
+                return own != 0 || process_->state() != QProcess::Running;
+            },
+            10000, 10);
+        std::vector<Child> found;
+        bool others = own != 0;
+        for (const QString& line : lines) {
+            const QStringList f = line.trimmed().split(QLatin1Char(' '));
+            if (f.size() != 8 || f[0] != QLatin1String("child"))
+                continue;
+            Child c;
+            c.handle = f[1].toULongLong();
+            c.process = f[2].toULongLong();
+            c.rect = QRect(f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt());
+            c.visible = f[7] == QLatin1String("1");
+            others = others && c.process != own;
+            found.push_back(c);
+        }
+        if (othersOnly)
+            *othersOnly = others;
+        return found;
+    }
+
+    void close()
+    {
+        process_->write("close\n");
+        process_->waitForBytesWritten(5000);
+    }
+
+private:
+    QProcess* process_ = nullptr;
+    QString output_;
+    qulonglong handle_ = 0;
+    QRect rect_;
+};
+
+}  // namespace windows_test

@@ -1,0 +1,103 @@
+// The Windows program under Wine strikes its bells through a real
+// PulseAudio server: kept in a folder whose path has a space and Cyrillic
+// letters, with a sound folder of distinct tones beside it, and its clock
+// set by libfaketime a few seconds before a half-hour point, the sink's
+// monitor hears that point's file, once.
+#include <gtest/gtest.h>
+
+#include "bells/pulse_server.h"
+#include "bells/wav.h"
+#include "support/param_name.h"
+#include "support/wine_session.h"
+
+using namespace bells_test;
+using testing_support::waitUntil;
+using windows_test::WineSession;
+
+namespace {
+
+// File N of the sound folder is a steady tone of its own.
+double toneOf(int file) { return 300.0 + 100.0 * file; }
+constexpr double kToneSeconds = 1.5;
+
+// A copy of the program with a sound folder of tones beside it; its folder
+// is named as a Russian user might name it.
+QString installWithTones(const QString& parent)
+{
+    const QString folder = parent + QStringLiteral("/Судовые часы");
+    if (!QDir().mkpath(folder + QStringLiteral("/sound")))
+        return {};
+    const QString program = folder + QStringLiteral("/shipclock.scr");
+    if (!QFile::copy(windows_test::kProgram, program))
+        return {};
+    for (int n = 1; n <= 9; ++n)
+        if (!writeTone(folder + QStringLiteral("/sound/%1.wav").arg(n), toneOf(n), kToneSeconds))
+            return {};
+    return program;
+}
+
+// Which file a recording holds: the file whose tone is strongest in its
+// loudest half second.
+int fileHeard(const std::vector<double>& recording)
+{
+    const std::vector<double> loud = loudestWindow(recording, kRecordRate / 2);
+    int best = 0;
+    double bestAmplitude = 0;
+    for (int n = 1; n <= 9; ++n) {
+        const double a = toneAmplitude(loud, 0, loud.size(), toneOf(n), kRecordRate);
+        if (a > bestAmplitude) {
+            bestAmplitude = a;
+            best = n;
+        }
+    }
+    return best;
+}
+
+struct PointCase {
+    const char* name;
+    const char* moment;  // a few seconds before the point
+    int file;
+};
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsBells : public ::testing::TestWithParam<PointCase> {};
+
+}  // namespace
+
+TEST_P(WindowsBells, ThePointsFileFromBesideTheProgram)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.path());
+    ASSERT_FALSE(program.isEmpty());
+    Recording rec;
+    ASSERT_TRUE(rec.start(server));
+    WineSession wine(1024, 768, server.address());
+    QProcess& clock = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {}, QString::fromLatin1(GetParam().moment), program);
+
+    std::vector<double> heard;
+    const bool rang = waitUntil(
+        [&] {
+            heard = rec.samples();
+            return rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
+        },
+        60000, 200);
+    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
+    // Let the tone play out, and a few seconds more: the point strikes once.
+    QThread::msleep(4000);
+    heard = rec.stop();
+    EXPECT_EQ(fileHeard(heard), GetParam().file);
+    size_t loudWindows = 0;
+    for (size_t from = 0; from + kRecordRate / 20 <= heard.size(); from += kRecordRate / 20)
+        loudWindows += rms(heard, from, from + kRecordRate / 20) > 0.05;
+    EXPECT_LE(loudWindows, kToneSeconds * 20 + 4) << "more than one tone's worth of sound";
+    EXPECT_EQ(clock.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, WindowsBells,
+                         ::testing::Values(PointCase{"Noon", "2026-12-12 11:59:50", 9},
+                                           PointCase{"HalfPastTwo", "2026-12-12 14:29:50", 5}),
+                         testing_support::ParamName());

@@ -1,0 +1,43 @@
+# The Windows program under Wine, in a private Xvfb with openbox, a private
+# PulseAudio and a Wine prefix of the build's own; and its resources and
+# imports read back from the program file. The program is built apart, by
+# scripts/build-windows.sh: these tests fail, saying so, when it is missing.
+set(SHIPCLOCK_WINDOWS_PROGRAM "${PROJECT_SOURCE_DIR}/build-windows/shipclock.scr"
+  CACHE FILEPATH "The Windows screen saver the Wine tests run")
+
+# The tests' own stand-in for the Display settings' preview window, a small
+# Windows program of its own.
+find_program(SHIPCLOCK_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+set(preview_host_exe ${CMAKE_CURRENT_BINARY_DIR}/windows/preview_host.exe)
+if(SHIPCLOCK_MINGW_CXX)
+  add_custom_command(OUTPUT ${preview_host_exe}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/windows
+    COMMAND ${SHIPCLOCK_MINGW_CXX} -std=c++20 -O2 -Wall -Wextra -static -mwindows
+            -o ${preview_host_exe} ${CMAKE_CURRENT_LIST_DIR}/preview_host.cpp
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/preview_host.cpp
+    COMMENT "Cross-compiling the Wine tests' preview window"
+    VERBATIM)
+  add_custom_target(windows_preview_host ALL DEPENDS ${preview_host_exe})
+else()
+  message(WARNING "No MinGW-w64 C++ compiler: the Wine tests' preview window is not built")
+endif()
+
+file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test_*.cpp)
+add_executable(windows_tests ${WINDOWS_TEST_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
+target_include_directories(windows_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(windows_tests PRIVATE shipclock_core shipclock_runtime_qt shipclock_pictures GTest::gtest)
+target_compile_definitions(windows_tests PRIVATE
+  SHIPCLOCK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  SHIPCLOCK_WINDOWS_PROGRAM="${SHIPCLOCK_WINDOWS_PROGRAM}"
+  SHIPCLOCK_PREVIEW_HOST="${preview_host_exe}"
+  SHIPCLOCK_WINE_PREFIX="${CMAKE_CURRENT_BINARY_DIR}/windows/wineprefix")
+if(TARGET windows_preview_host)
+  add_dependencies(windows_tests windows_preview_host)
+endif()
+gtest_discover_tests(windows_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS windows RUN_SERIAL TRUE TIMEOUT 300
+  DISCOVERY_TIMEOUT 60)
+
+add_test(NAME windows_program_file
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_scr.sh ${SHIPCLOCK_WINDOWS_PROGRAM})
+set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 60)
