@@ -53,8 +53,10 @@ public:
 
     // Monitors side by side, left to right, as an X server with several
     // heads joined by Xinerama shows them: Xephyr, one window per head,
-    // inside a private Xvfb large enough to hold them.
-    explicit XSession(const std::vector<QSize>& monitors, bool windowManager = true)
+    // inside a private Xvfb large enough to hold them. `nestedOptions` go
+    // to Xephyr as well.
+    explicit XSession(const std::vector<QSize>& monitors, bool windowManager = true,
+                      const QString& nestedOptions = {})
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder");
@@ -70,7 +72,7 @@ public:
                                          QProcessEnvironment());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), host);
-        display_ = startServer(nested_, QStringLiteral("Xephyr"), QStringLiteral("+xinerama") + screens, env);
+        display_ = startServer(nested_, QStringLiteral("Xephyr"), QStringLiteral("+xinerama ") + nestedOptions + screens, env);
         if (windowManager)
             startWindowManager();
     }

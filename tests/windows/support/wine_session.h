@@ -123,6 +123,17 @@ public:
             pulseServer_ = QStringLiteral("unix:") + tempPath(QStringLiteral("no-sound-server"));
     }
 
+    // Monitors side by side, as XSession joins them. Without RandR: Wine
+    // asks RandR for the monitors when the server has it, and Xephyr's
+    // RandR shows all its heads as one output; Xinerama shows each.
+    explicit WineSession(const std::vector<QSize>& monitors, const QString& pulseServer = {})
+        : XSession(monitors, true, QStringLiteral("-extension RANDR")), prefix_(winePrefix()), pulseServer_(pulseServer)
+    {
+        endWineServer(prefix_);
+        if (pulseServer_.isEmpty())
+            pulseServer_ = QStringLiteral("unix:") + tempPath(QStringLiteral("no-sound-server"));
+    }
+
     ~WineSession() { endWineServer(prefix_); }
 
     // Starts a Windows program under Wine.
@@ -139,7 +150,12 @@ public:
     QProcess& runAt(const QString& moment, const QString& windowsProgram, const QStringList& args = {},
                     const QProcessEnvironment& extra = QProcessEnvironment())
     {
-        return launchAt(moment, QStringLiteral("wine"), QStringList{windowsProgram} + args, variables(extra));
+        QProcessEnvironment env = variables(extra);
+        // Files' times stay true: Wine compares its own files' times with
+        // the prefix's record of them, and on a mismatch rewrites the whole
+        // prefix (and records the false time, for the next run to undo).
+        env.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
+        return launchAt(moment, QStringLiteral("wine"), QStringList{windowsProgram} + args, env);
     }
 
     // The clock under a locale, the full-screen form by default.
