@@ -19,7 +19,6 @@ TEST_PKGS=(
   faketime pulseaudio sox libsox-fmt-all locales
   dpkg-dev file lintian desktop-file-utils appstream wine wine64
   xserver-xephyr x11-xserver-utils weston xscreensaver
-  wine wine64 g++-mingw-w64-x86-64-posix
 )
 
 want=("${BUILD_PKGS[@]}")
