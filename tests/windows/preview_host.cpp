@@ -6,9 +6,10 @@
 // Prints the window's handle in decimal on its own line, then obeys lines
 // on its standard input:
 //   "size W H"  resizes the window;
-//   "children"  prints "child HANDLE PROCESS LEFT TOP WIDTH HEIGHT VISIBLE"
-//               for each child window, placed within this window, and then
-//               "end PROCESS" with its own process;
+//   "windows"   prints "child|owned HANDLE PROCESS LEFT TOP WIDTH HEIGHT
+//               VISIBLE" for each child window and each window it owns,
+//               placed against its own top left, and then "end PROCESS"
+//               with its own process;
 //   "close"     destroys the window, and so ends the program.
 // Its own colour, magenta, is nothing the clock paints: what still shows it
 // was not drawn over.
@@ -23,22 +24,34 @@ namespace {
 constexpr COLORREF kHostColour = RGB(255, 0, 255);
 constexpr UINT kResize = WM_APP + 1;
 constexpr UINT kClose = WM_APP + 2;
-constexpr UINT kListChildren = WM_APP + 3;
+constexpr UINT kListWindows = WM_APP + 3;
 constexpr wchar_t kClassName[] = L"ShipclockTestPreviewHost";
 constexpr wchar_t kTitle[] = L"preview host";
 
-void listChildren(HWND window)
+void printWindow(const char* kind, HWND host, HWND shown)
 {
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
-        DWORD process = 0;
-        GetWindowThreadProcessId(child, &process);
-        std::printf("child %llu %lu %ld %ld %ld %ld %d\n",
-                    static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(child)), process, r.left, r.top,
-                    r.right - r.left, r.bottom - r.top, IsWindowVisible(child) ? 1 : 0);
-    }
+    RECT r;
+    GetWindowRect(shown, &r);
+    MapWindowPoints(HWND_DESKTOP, host, reinterpret_cast<POINT*>(&r), 2);
+    DWORD process = 0;
+    GetWindowThreadProcessId(shown, &process);
+    std::printf("%s %llu %lu %ld %ld %ld %ld %d\n", kind,
+                static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(shown)), process, r.left, r.top,
+                r.right - r.left, r.bottom - r.top, IsWindowVisible(shown) ? 1 : 0);
+}
+
+BOOL CALLBACK printOwned(HWND candidate, LPARAM host)
+{
+    if (GetWindow(candidate, GW_OWNER) == reinterpret_cast<HWND>(host))
+        printWindow("owned", reinterpret_cast<HWND>(host), candidate);
+    return TRUE;
+}
+
+void listWindows(HWND window)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        printWindow("child", window, child);
+    EnumWindows(printOwned, reinterpret_cast<LPARAM>(window));
     std::printf("end %lu\n", GetCurrentProcessId());
     std::fflush(stdout);
 }
@@ -52,8 +65,8 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case kClose:
         DestroyWindow(window);
         return 0;
-    case kListChildren:
-        listChildren(window);
+    case kListWindows:
+        listWindows(window);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -86,8 +99,8 @@ DWORD WINAPI readCommands(void* param)
         int width = 0, height = 0;
         if (std::sscanf(line, "size %d %d", &width, &height) == 2)
             PostMessageW(window, kResize, WPARAM(width), LPARAM(height));
-        else if (std::strncmp(line, "children", 8) == 0)
-            PostMessageW(window, kListChildren, 0, 0);
+        else if (std::strncmp(line, "windows", 7) == 0)
+            PostMessageW(window, kListWindows, 0, 0);
         else if (std::strncmp(line, "close", 5) == 0)
             PostMessageW(window, kClose, 0, 0);
     }

@@ -259,20 +259,21 @@ public:
         rect_.setSize(QSize(width, height));
     }
 
-    struct Child {
+    struct Shown {
+        bool owned = false;  // else a child window
         qulonglong handle = 0;
         qulonglong process = 0;
-        QRect rect;  // within the host's window
+        QRect rect;  // against the host window's top left
         bool visible = false;
     };
 
-    // The host window's child windows as the host sees them, and whether
-    // they belong to another process than the host's. Empty if the host
-    // did not answer.
-    std::vector<Child> children(bool* othersOnly = nullptr)
+    // The host window's child windows and the windows it owns, as the host
+    // sees them, and whether they all belong to another process than the
+    // host's. Empty if the host did not answer.
+    std::vector<Shown> windows(bool* othersOnly = nullptr)
     {
         const qsizetype from = output_.size();
-        process_->write("children\n");
+        process_->write("windows\n");
         process_->waitForBytesWritten(5000);
         QStringList lines;
         qulonglong own = 0;
@@ -287,19 +288,20 @@ public:
                 return own != 0 || process_->state() != QProcess::Running;
             },
             10000, 10);
-        std::vector<Child> found;
+        std::vector<Shown> found;
         bool others = own != 0;
         for (const QString& line : lines) {
             const QStringList f = line.trimmed().split(QLatin1Char(' '));
-            if (f.size() != 8 || f[0] != QLatin1String("child"))
+            if (f.size() != 8 || (f[0] != QLatin1String("child") && f[0] != QLatin1String("owned")))
                 continue;
-            Child c;
-            c.handle = f[1].toULongLong();
-            c.process = f[2].toULongLong();
-            c.rect = QRect(f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt());
-            c.visible = f[7] == QLatin1String("1");
-            others = others && c.process != own;
-            found.push_back(c);
+            Shown w;
+            w.owned = f[0] == QLatin1String("owned");
+            w.handle = f[1].toULongLong();
+            w.process = f[2].toULongLong();
+            w.rect = QRect(f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt());
+            w.visible = f[7] == QLatin1String("1");
+            others = others && w.process != own;
+            found.push_back(w);
         }
         if (othersOnly)
             *othersOnly = others;
