@@ -57,6 +57,9 @@ struct PointCase {
     const char* name;
     const char* moment;  // a few seconds before the point
     int file;
+    // Under en_US the program's folder has letters outside the ANSI code
+    // page, which the narrow calls of Windows cannot name.
+    const char* locale;
 };
 
 void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
@@ -76,7 +79,7 @@ TEST_P(WindowsBells, ThePointsFileFromBesideTheProgram)
     Recording rec;
     ASSERT_TRUE(rec.start(server));
     WineSession wine(1024, 768, server.address());
-    QProcess& clock = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {}, QString::fromLatin1(GetParam().moment), program);
+    QProcess& clock = wine.runClock(QString::fromLatin1(GetParam().locale), {}, QString::fromLatin1(GetParam().moment), program);
 
     std::vector<double> heard;
     const bool rang = waitUntil(
@@ -98,6 +101,6 @@ TEST_P(WindowsBells, ThePointsFileFromBesideTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, WindowsBells,
-                         ::testing::Values(PointCase{"Noon", "2026-12-12 11:59:50", 9},
-                                           PointCase{"HalfPastTwo", "2026-12-12 14:29:50", 5}),
+                         ::testing::Values(PointCase{"NoonAmerican", "2026-12-12 11:59:50", 9, "en_US.UTF-8"},
+                                           PointCase{"HalfPastTwoRussian", "2026-12-12 14:29:50", 5, "ru_RU.UTF-8"}),
                          testing_support::ParamName());
