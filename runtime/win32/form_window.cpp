@@ -167,15 +167,16 @@ void Win32FormWindow::hostIn(uint64_t nativeWindow)
     // borderless window owned by the host and kept over it stands in for
     // the child, which would not be seen.
     HWND host = HWND(uintptr_t(nativeWindow));
-    overHost_ = underWine();
-    HWND child = overHost_ ? create(WS_POPUP | WS_DISABLED, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, host)
-                           : create(WS_CHILD | WS_DISABLED | WS_CLIPSIBLINGS, 0, host);
+    const bool overHost = underWine();
+    HWND child = overHost ? create(WS_POPUP | WS_DISABLED, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, host)
+                          : create(WS_CHILD | WS_DISABLED | WS_CLIPSIBLINGS, 0, host);
     if (!child)
         return;
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
     window_ = child;
     hosted_ = true;
+    overHost_ = overHost;
     host_ = host;
     followHost();
     // A repaint asked of the window just destroyed is asked of this one.
