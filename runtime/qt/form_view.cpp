@@ -212,7 +212,9 @@ void FormView::exposeEvent(QExposeEvent*)
     // The X server keeps a copy of everything sent: it shows it again
     // without a byte of it crossing the connection.
     const QRect whole(QPoint(0, 0), size());
-    if (xSurface_)
+    if (xSurface_ && !xSurface_->filled())
+        repaint(whole);  // the server's copy is not made yet
+    else if (xSurface_)
         xSurface_->show(whole);
     else
         store_.flush(whole);
@@ -242,12 +244,24 @@ void FormView::repaint(const QRegion& changed)
         return;
     }
     if (xSurface_) {
-        xSurface_->paint(region, kSendBandLines, [this](QImage& image, const QRect& area) {
+        const auto paintArea = [this](QImage& image, const QRect& area) {
             QPainter painter(&image);
             painter.translate(-area.topLeft());
             paint(painter, QRegion(area));
-        });
+        };
+        const bool first = !xSurface_->filled();
+        xSurface_->paint(region, kSendBandLines, paintArea);
         ++paints_;
+        // The server's copy of the window is filled once the first frame is
+        // on the screen, before the next tick.
+        if (first)
+            QMetaObject::invokeMethod(
+                this,
+                [this, paintArea] {
+                    if (xSurface_ && !xSurface_->filled())
+                        xSurface_->fill(kSendBandLines, paintArea);
+                },
+                Qt::QueuedConnection);
         return;
     }
     // On Wayland each flush hands the compositor a whole window-sized buffer

@@ -108,6 +108,24 @@ XSurface::~XSurface()
 
 void XSurface::paint(const QRegion& region, int bandLines, const PaintArea& paintArea)
 {
+    if (!filled_) {
+        paintPieces(region, bandLines, paintArea, window_);
+        xcb_flush(connection_);
+        return;
+    }
+    paintPieces(region, bandLines, paintArea, pixmap_);
+    show(region);
+}
+
+void XSurface::fill(int bandLines, const PaintArea& paintArea)
+{
+    paintPieces(QRect(QPoint(0, 0), size_), bandLines, paintArea, pixmap_);
+    xcb_flush(connection_);
+    filled_ = true;
+}
+
+void XSurface::paintPieces(const QRegion& region, int bandLines, const PaintArea& paintArea, uint32_t drawable)
+{
     for (const QRect& rect : region) {
         for (int y = rect.top(); y <= rect.bottom(); y += bandLines) {
             const QRect piece(rect.left(), y, rect.width(), std::min(bandLines, rect.bottom() + 1 - y));
@@ -117,22 +135,21 @@ void XSurface::paint(const QRegion& region, int bandLines, const PaintArea& pain
                 scratch_.resize(bytes);
             QImage image(scratch_.data(), piece.width(), piece.height(), rowBytes, QImage::Format_RGB32);
             paintArea(image, piece);
-            put(image, piece.topLeft());
+            put(image, piece.topLeft(), drawable);
         }
     }
-    show(region);
 }
 
 // In requests no larger than the server takes; the connection copies or
 // writes the pixels before each request returns, so the scratch image can
 // be painted over at once.
-void XSurface::put(const QImage& image, const QPoint& at)
+void XSurface::put(const QImage& image, const QPoint& at, uint32_t drawable)
 {
     const size_t rowBytes = size_t(image.bytesPerLine());
     const int rowsPerRequest = int(std::max<size_t>(1, (maxRequestBytes_ - kPutImageHeaderBytes) / rowBytes));
     for (int row = 0; row < image.height(); row += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, image.height() - row);
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap_, putGc_, uint16_t(image.width()), uint16_t(rows),
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, putGc_, uint16_t(image.width()), uint16_t(rows),
                       int16_t(at.x()), int16_t(at.y() + row), 0, kDepth, uint32_t(rowBytes * size_t(rows)),
                       image.constScanLine(row));
     }
@@ -143,7 +160,7 @@ void XSurface::put(const QImage& image, const QPoint& at)
 void XSurface::show(const QRegion& region)
 {
     const QRegion shown = region & QRect(QPoint(0, 0), size_);
-    if (shown.isEmpty())
+    if (!filled_ || shown.isEmpty())
         return;
     std::vector<xcb_rectangle_t> clip;
     clip.reserve(size_t(shown.rectCount()));

@@ -38,16 +38,24 @@ public:
     QSize size() const { return size_; }
     // Paints every rectangle of `region` in pieces of at most `bandLines`
     // lines, sends each into the server's pixmap and then shows the region
-    // in the window.
+    // in the window. Until the pixmap is filled, the pieces go straight into
+    // the window instead: a first frame shows without waiting for the
+    // server to make and fill a window-sized pixmap first.
     void paint(const QRegion& region, int bandLines, const PaintArea& paintArea);
-    // Shows the region again from the server's pixmap.
+    // Whether the server's pixmap holds the whole window.
+    bool filled() const { return filled_; }
+    // Paints the whole window into the server's pixmap, once the first
+    // frame is shown.
+    void fill(int bandLines, const PaintArea& paintArea);
+    // Shows the region again from the server's pixmap, once filled.
     void show(const QRegion& region);
     // What the server's pixmap holds; for checks.
     QImage read() const;
 
 private:
     XSurface(xcb_connection_t* connection, uint32_t window, uint32_t pixmap, QSize size);
-    void put(const QImage& image, const QPoint& at);
+    void paintPieces(const QRegion& region, int bandLines, const PaintArea& paintArea, uint32_t drawable);
+    void put(const QImage& image, const QPoint& at, uint32_t drawable);
 
     xcb_connection_t* connection_;
     uint32_t window_;
@@ -56,6 +64,7 @@ private:
     uint32_t showGc_;
     QSize size_;
     size_t maxRequestBytes_;
+    bool filled_ = false;
     std::vector<uchar> scratch_;  // the pieces' pixels, reused
 };
 
