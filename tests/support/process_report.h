@@ -16,6 +16,8 @@ namespace testing_support {
 inline std::string describe(QProcess& p)
 {
     QString report;
+    // An ended program is only noticed when asked: give it that chance.
+    p.waitForFinished(100);
     if (p.state() == QProcess::Running) {
         report = QStringLiteral("still running as process %1").arg(p.processId());
         const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));

@@ -1,0 +1,117 @@
+// The settings dialog ("/c") under Wine, driven from the keyboard as a user
+// would: what it saves lands in the registry under HKCU\Software\shipclock;
+// and the full-screen clock keeps the quiet hours found there, with the noon
+// bell falling inside them.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "bells/pulse_server.h"
+#include "bells/wav.h"
+#include "support/process_report.h"
+#include "support/wine_session.h"
+
+using namespace bells_test;
+using testing_support::describe;
+using testing_support::waitUntil;
+using windows_test::WineSession;
+
+namespace {
+
+const QString kKey = QStringLiteral("HKCU\\Software\\shipclock");
+const QString kDialogTitle = QStringLiteral("Ship Clock Settings");
+
+// The registry tool runs without the session's display: its wineserver is
+// ended before the session's programs start, or they would come up on no
+// display at all.
+//
+// The prefix is shared by every Wine test: the settings go when the test
+// goes, so that the other tests' clocks ring as they expect.
+struct RegistryKeyRemoved {
+    QString prefix;
+    void remove() const
+    {
+        windows_test::runWineTool(prefix, QStringLiteral("wine"),
+                                  {QStringLiteral("reg"), QStringLiteral("delete"), kKey, QStringLiteral("/f")});
+        windows_test::endWineServer(prefix);
+    }
+    ~RegistryKeyRemoved() { remove(); }
+};
+
+QString registryValue(const QString& prefix, const QString& name)
+{
+    const QString out = windows_test::runWineTool(prefix, QStringLiteral("wine"),
+                                                  {QStringLiteral("reg"), QStringLiteral("query"), kKey,
+                                                   QStringLiteral("/v"), name})
+                            .out;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() >= 2 && fields[0] == name && fields[1] == QLatin1String("REG_SZ"))
+            return fields.size() > 2 ? fields[2] : QString();
+    }
+    return QStringLiteral("<missing>");
+}
+
+}  // namespace
+
+TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    WineSession wine(1024, 768);
+    const RegistryKeyRemoved cleanup{wine.prefix()};
+    cleanup.remove();
+
+    QProcess& dialog = wine.runClock(QStringLiteral("en_US.UTF-8"), {QStringLiteral("/c")});
+    const qulonglong id = wine.findWindow(kDialogTitle, 60000);
+    ASSERT_NE(id, 0u) << describe(dialog);
+    ASSERT_TRUE(wine.activate(id));
+    // The bells' box has the focus; the quiet hours' box is the next stop,
+    // then its two times (a tab into a text box selects what it holds).
+    const auto keys = [&](const QStringList& names) {
+        for (const QString& k : names)
+            ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(id), k}));
+    };
+    const auto type = [&](const QString& text) {
+        ASSERT_TRUE(wine.xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(id), text}));
+    };
+    keys({QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Tab")});
+    type(QStringLiteral("11:00"));
+    keys({QStringLiteral("Tab")});
+    type(QStringLiteral("13:00"));
+    keys({QStringLiteral("Return")});
+    ASSERT_TRUE(dialog.waitForFinished(30000)) << "the dialog stayed open: " << describe(dialog);
+    EXPECT_EQ(dialog.exitCode(), 0);
+
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Enabled")), QStringLiteral("true"));
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("QuietHours")), QStringLiteral("11:00-13:00"));
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Volume")), QStringLiteral("100"));
+}
+
+// Quiet hours set in the registry (as the dialog leaves them) around noon:
+// the clock runs past the noon point without a sound, where the bells
+// tests hear the same point struck without them.
+TEST(WindowsSettings, TheClockKeepsTheQuietHoursOfTheRegistry)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    WineSession wine(1024, 768, server.address());
+    const RegistryKeyRemoved cleanup{wine.prefix()};
+    windows_test::runWineTool(wine.prefix(), QStringLiteral("wine"),
+                              {QStringLiteral("reg"), QStringLiteral("add"), kKey, QStringLiteral("/v"),
+                               QStringLiteral("QuietHours"), QStringLiteral("/d"), QStringLiteral("11:00-13:00"),
+                               QStringLiteral("/f")});
+    ASSERT_EQ(registryValue(wine.prefix(), QStringLiteral("QuietHours")), QStringLiteral("11:00-13:00"));
+    windows_test::endWineServer(wine.prefix());
+
+    Recording rec;
+    ASSERT_TRUE(rec.start(server));
+    QProcess& clock = wine.runClock(QStringLiteral("en_US.UTF-8"), {}, QStringLiteral("2026-12-12 11:59:50"));
+    ASSERT_NE(wine.findWindow(windows_test::kClockTitle, 60000), 0u) << describe(clock);
+    // Without the quiet hours the bell comes within about ten seconds of
+    // the window; this waits several times that.
+    const bool rang =
+        waitUntil([&] { return rms(loudestWindow(rec.samples(), kRecordRate / 20)) > 0.01; }, 40000, 200);
+    EXPECT_FALSE(rang) << "a bell was struck in the quiet hours";
+    EXPECT_EQ(clock.state(), QProcess::Running) << describe(clock);
+}
