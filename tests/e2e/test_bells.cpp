@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "bells/pulse_server.h"
+#include "bells/tone_files.h"
 #include "bells/wav.h"
 #include "support/param_name.h"
 #include "support/process_report.h"
@@ -23,8 +24,6 @@ namespace {
 
 const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
 
-// File N of the sound folder is a steady tone of its own.
-double toneOf(int file) { return 300.0 + 100.0 * file; }
 
 // A copy of the program in a folder of its own, with a sound folder of
 // tones beside it: the program finds its sounds beside its real file.
@@ -35,9 +34,8 @@ QString installWithTones(const QString& folder)
     if (!QFile::copy(kProgram, program))
         return {};
     QFile::setPermissions(program, QFile::permissions(kProgram));
-    for (int n = 1; n <= 9; ++n)
-        if (!writeTone(folder + QStringLiteral("/sound/%1.wav").arg(n), toneOf(n), 1.5))
-            return {};
+    if (!writeToneFiles(folder + QStringLiteral("/sound"), 1.5))
+        return {};
     return program;
 }
 
@@ -48,22 +46,6 @@ QProcess& launchAt(XSession& x, const QString& program, const QString& moment, c
     return x.launchAt(moment, program, {}, env);
 }
 
-// Which file a recording holds: the file whose tone is strongest in its
-// loudest half second.
-int fileHeard(const std::vector<double>& recording)
-{
-    const std::vector<double> loud = loudestWindow(recording, kRecordRate / 2);
-    int best = 0;
-    double bestAmplitude = 0;
-    for (int n = 1; n <= 9; ++n) {
-        const double a = toneAmplitude(loud, 0, loud.size(), toneOf(n), kRecordRate);
-        if (a > bestAmplitude) {
-            bestAmplitude = a;
-            best = n;
-        }
-    }
-    return best;
-}
 
 // How many pixels changed between two screenshots.
 int changedPixels(const QImage& a, const QImage& b)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bells/pulse_server.h"
+#include "bells/tone_files.h"
 #include "bells/wav.h"
 #include "support/param_name.h"
 #include "support/wine_session.h"
@@ -16,8 +17,6 @@ using windows_test::WineSession;
 
 namespace {
 
-// File N of the sound folder is a steady tone of its own.
-double toneOf(int file) { return 300.0 + 100.0 * file; }
 constexpr double kToneSeconds = 1.5;
 
 // A copy of the program with a sound folder of tones beside it; its folder
@@ -30,28 +29,11 @@ QString installWithTones(const QString& parent)
     const QString program = folder + QStringLiteral("/shipclock.scr");
     if (!QFile::copy(windows_test::kProgram, program))
         return {};
-    for (int n = 1; n <= 9; ++n)
-        if (!writeTone(folder + QStringLiteral("/sound/%1.wav").arg(n), toneOf(n), kToneSeconds))
-            return {};
+    if (!writeToneFiles(folder + QStringLiteral("/sound"), kToneSeconds))
+        return {};
     return program;
 }
 
-// Which file a recording holds: the file whose tone is strongest in its
-// loudest half second.
-int fileHeard(const std::vector<double>& recording)
-{
-    const std::vector<double> loud = loudestWindow(recording, kRecordRate / 2);
-    int best = 0;
-    double bestAmplitude = 0;
-    for (int n = 1; n <= 9; ++n) {
-        const double a = toneAmplitude(loud, 0, loud.size(), toneOf(n), kRecordRate);
-        if (a > bestAmplitude) {
-            bestAmplitude = a;
-            best = n;
-        }
-    }
-    return best;
-}
 
 struct PointCase {
     const char* name;
