@@ -8,6 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-windows"
 tools="$out/native-tools"
 
+"$root/scripts/setup.sh" windows
+
 cmake -S "$root" -B "$out/cross" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/cross" --target shipclock -j"$(nproc)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever is missing to build shipclock
-# ("build") or to build and test it ("test"). Safe to run again: packages
-# already present are left alone and apt is not touched at all then.
+# ("build"), to cross-build its Windows screen saver as well ("windows"), or
+# to build both and test them ("test"). Safe to run again: packages already
+# present are left alone and apt is not touched at all then.
 set -euo pipefail
 
 BUILD_PKGS=(
@@ -12,17 +13,27 @@ BUILD_PKGS=(
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils
   libcanberra-dev libcanberra-pulse libpulse-dev qt6-tools-dev qt6-l10n-tools
+)
+WINDOWS_PKGS=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 zip
 )
 TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
   faketime pulseaudio sox libsox-fmt-all locales
-  dpkg-dev file lintian desktop-file-utils appstream wine wine64
-  xserver-xephyr x11-xserver-utils weston xscreensaver
+  dpkg-dev file lintian desktop-file-utils appstream
+  wine wine64 fonts-wine
+  xserver-xephyr x11-xserver-utils weston xscreensaver gdb
 )
 
+# Recommended packages are not installed, so whatever the tests ran with is
+# named here: Wine's own fonts (fonts-wine, which Wine only recommends) for
+# the Windows program's captions and dialog; gdb, with which a test that
+# gives up on a program shows where that program stands.
 want=("${BUILD_PKGS[@]}")
-if [[ "${1:-build}" == test ]]; then want+=("${TEST_PKGS[@]}"); fi
+case "${1:-build}" in
+  windows) want+=("${WINDOWS_PKGS[@]}") ;;
+  test) want+=("${WINDOWS_PKGS[@]}" "${TEST_PKGS[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
