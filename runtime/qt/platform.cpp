@@ -4,14 +4,12 @@
 #include "runtime/qt/form_view.h"
 #include "runtime/qt/picture.h"
 #include "runtime/qt/text_box.h"
-#include "runtime/tick_aligner.h"
+#include "runtime/qt/wake_up.h"
 
 namespace rt {
 
-// Deadlines a few milliseconds apart share a wake-up: fewer than the slack
-// the timers leave after a second begins, so that a form woken that much
-// early still finds its second begun.
-QtPlatform::QtPlatform() : wakeUp_(TickAligner::kSlackMs - 1)
+QtPlatform::QtPlatform()
+    : wakeUp_(SharedWakeUp::kCoalesceMs, [](std::function<void()> fire) { return std::make_unique<QtWakeUp>(std::move(fire)); })
 {
     installFontSubstitutes();
 }

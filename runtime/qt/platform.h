@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runtime/platform.h"
-#include "runtime/qt/shared_wake_up.h"
+#include "runtime/shared_wake_up.h"
 
 namespace rt {
 

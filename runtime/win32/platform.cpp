@@ -7,6 +7,13 @@
 
 namespace rt::win32 {
 
+Win32Platform::Win32Platform(int dpi)
+    : dpi_(dpi),
+      wakeUp_(SharedWakeUp::kCoalesceMs,
+              [](std::function<void()> fire) { return std::make_unique<Win32WakeUp>(std::move(fire)); })
+{
+}
+
 std::unique_ptr<FormWindow> Win32Platform::makeWindow(Form& form)
 {
     return std::make_unique<Win32FormWindow>(form);
@@ -24,7 +31,7 @@ std::unique_ptr<TextBox> Win32Platform::makeTextBox(const LabelFont& font, Colou
 
 std::unique_ptr<WakeUp> Win32Platform::makeWakeUp(std::function<void()> woken)
 {
-    return std::make_unique<Win32WakeUp>(std::move(woken));
+    return wakeUp_.make(std::move(woken));
 }
 
 }  // namespace rt::win32

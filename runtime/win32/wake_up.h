@@ -1,4 +1,4 @@
-// The form's one timed wake-up over a Windows timer: a message-only window
+// The system timer under the shared wake-up on Windows: a message-only window
 // that SetTimer wakes, stopped again at its first tick.
 #pragma once
 

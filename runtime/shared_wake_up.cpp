@@ -1,6 +1,4 @@
-#include "runtime/qt/shared_wake_up.h"
-
-#include <QTimer>
+#include "runtime/shared_wake_up.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,18 +17,13 @@ int64_t monotonicMs()
 }  // namespace
 
 struct SharedWakeUp::Timer {
-    explicit Timer(int coalesceMs) : coalesceMs(coalesceMs)
-    {
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, [this] { fire(); });
-    }
+    Timer(int coalesceMs, const MakeSystemTimer& make) : timer(make([this] { fire(); })), coalesceMs(coalesceMs) {}
 
     bool has(const Member* m) const { return std::find(members.begin(), members.end(), m) != members.end(); }
     void schedule();
     void fire();
 
-    QTimer timer;
+    std::unique_ptr<WakeUp> timer;
     std::vector<Member*> members;  // in the order they were made
     int coalesceMs;
     int64_t wakeups = 0;
@@ -81,10 +74,10 @@ void SharedWakeUp::Timer::schedule()
         if (m->due)
             earliest = std::min(earliest, *m->due);
     if (earliest == std::numeric_limits<int64_t>::max()) {
-        timer.stop();
+        timer->stop();
         return;
     }
-    timer.start(int(std::clamp<int64_t>(earliest - monotonicMs(), 0, std::numeric_limits<int>::max())));
+    timer->start(int(std::clamp<int64_t>(earliest - monotonicMs(), 0, std::numeric_limits<int>::max())));
 }
 
 void SharedWakeUp::Timer::fire()
@@ -100,7 +93,10 @@ void SharedWakeUp::Timer::fire()
     schedule();
 }
 
-SharedWakeUp::SharedWakeUp(int coalesceMs) : timer_(std::make_shared<Timer>(coalesceMs)) {}
+SharedWakeUp::SharedWakeUp(int coalesceMs, const MakeSystemTimer& makeSystemTimer)
+    : timer_(std::make_shared<Timer>(coalesceMs, makeSystemTimer))
+{
+}
 
 SharedWakeUp::~SharedWakeUp() = default;
 

@@ -1,0 +1,12 @@
+#include "runtime/qt/wake_up.h"
+
+namespace rt {
+
+QtWakeUp::QtWakeUp(std::function<void()> woken)
+{
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, std::move(woken));
+}
+
+}  // namespace rt
