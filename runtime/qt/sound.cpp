@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
+#include <utility>
 
 namespace rt {
 
@@ -35,6 +38,36 @@ constexpr const char* kDriver = "pulse";
 // All the clock's sounds share one id, so that a new one can stop the last.
 constexpr uint32_t kSoundId = 1;
 
+// The sound library reads its volume property back with strtod() under the
+// process's numeric locale, which the application set from the user's
+// environment: "-18.061800" is no number where a comma is the decimal sign,
+// and the library then refuses the whole request. So the text is written by
+// the C library under that same locale, which reads back whatever it is.
+QByteArray decibelsText(double decibels)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%f", decibels);
+    return text;
+}
+
+// Why a bell was not heard, told on standard error once per kind of failure
+// in the whole run (whichever player met it): a broken setup shows there,
+// and a clock that strikes every half hour does not fill a log with the
+// same line.
+void reportFailure(const char* stage, int result, const QString& path)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<const char*, int>> told;
+    {
+        std::lock_guard lock(mutex);
+        if (!told.emplace(stage, result).second)
+            return;
+    }
+    std::fprintf(stderr, "shipclock: the bell %s was not played: %s: %s\n", qPrintable(path), stage,
+                 ca_strerror(result));
+    std::fflush(stderr);
+}
+
 // One connection of the sound library to the server, used on the player's
 // thread only. Opening it waits for the server, which is why it lives there.
 class EventSounds {
@@ -46,15 +79,23 @@ public:
     // yet) is opened anew, once.
     void play(const QString& path, const QString& name, int volumePercent)
     {
+        int result = CA_SUCCESS;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!context_ && !open())
-                return;
+            if (!context_) {
+                result = open();
+                if (result != CA_SUCCESS) {
+                    reportFailure("no connection to the sound server", result, path);
+                    return;
+                }
+            }
             ca_context_cancel(context_, kSoundId);  // stops the sound still playing
-            const int result = playOnce(path, name, volumePercent);
+            result = playOnce(path, name, volumePercent);
             if (!lostTheServer(result))
-                return;
+                break;
             close();
         }
+        if (result != CA_SUCCESS)
+            reportFailure("the sound server refused it", result, path);
     }
 
 private:
@@ -64,20 +105,20 @@ private:
                result == CA_ERROR_NODRIVER || result == CA_ERROR_SYSTEM;
     }
 
-    bool open()
+    int open()
     {
-        if (ca_context_create(&context_) != CA_SUCCESS) {
+        if (const int result = ca_context_create(&context_); result != CA_SUCCESS) {
             context_ = nullptr;
-            return false;
+            return result;
         }
         ca_context_set_driver(context_, kDriver);
         ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, kApplicationName, CA_PROP_APPLICATION_ID,
                                 kApplicationId, CA_PROP_APPLICATION_ICON_NAME, kIconName, nullptr);
-        if (ca_context_open(context_) != CA_SUCCESS) {
+        if (const int result = ca_context_open(context_); result != CA_SUCCESS) {
             close();
-            return false;
+            return result;
         }
-        return true;
+        return CA_SUCCESS;
     }
 
     void close()
@@ -94,7 +135,7 @@ private:
             return CA_ERROR_OOM;
         const QByteArray file = QFile::encodeName(path);
         const QByteArray title = name.toUtf8();
-        const QByteArray decibels = QByteArray::number(volumeDecibels(volumePercent), 'f', 6);
+        const QByteArray decibels = decibelsText(volumeDecibels(volumePercent));
         ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, file.constData());
         ca_proplist_sets(props, CA_PROP_MEDIA_NAME, title.constData());
         ca_proplist_sets(props, CA_PROP_MEDIA_ROLE, kRole);

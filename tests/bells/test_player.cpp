@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 
@@ -168,6 +170,55 @@ TEST(PlayerVolume, IsTheServersPercentageOnTheBellsOwnStream)
         player.reset();
         QThread::msleep(3200);  // lets the tone end, so that the next stream is the only one
     }
+}
+
+// The application takes its numeric locale from the user's environment; the
+// sound library reads numbers under it. The bells ring at the set volume
+// whatever that locale's decimal sign.
+TEST(PlayerInTheUsersLocale, RingsAtTheSetVolumeWhateverTheDecimalSign)
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(writeTone(tone, 440, 2.0));
+    for (const char* locale : {"ru_RU.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, locale), nullptr) << locale << " is not installed";
+        auto player = rt::makeSystemSoundPlayer(30);
+        player->play(QString(tone).toStdString(), "test tone");
+        const QString stream = waitForClockStream(*server);
+        EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /"))))
+            << locale << ": " << stream.toStdString();
+        player.reset();
+        QThread::msleep(2200);  // lets the tone end, so that the next stream is the only one
+    }
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+// A request the sound library refuses is told on standard error, once per
+// kind of failure, with the file and the library's reason.
+TEST_F(Player, TellsOnceWhyABellWasRefused)
+{
+    // More channels than the sound server takes.
+    QByteArray wave = waveBytes(std::vector<double>(16000, 0.2), 44100);
+    const quint16 channels = 40;
+    qToLittleEndian(channels, wave.data() + 22);
+    qToLittleEndian(quint32(44100 * 2 * channels), wave.data() + 28);
+    qToLittleEndian(quint16(2 * channels), wave.data() + 32);
+    ASSERT_TRUE(writeFile(path("crowded.wav"), wave));
+    ASSERT_TRUE(writeTone(path("tone.wav"), 660, 0.5));
+
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        player->play(QString(path("crowded.wav")).toStdString(), "test tone");
+        QThread::msleep(700);
+    }
+    player->play(QString(path("tone.wav")).toStdString(), "test tone");
+    const long long heard = waitToHear(rec, 660);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(heard, 0) << "a refused bell stopped the next one";
+    const std::string line = "shipclock: the bell " + path("crowded.wav").toStdString() + " was not played: ";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Player, AtVolumeZeroPlaysNothing)

@@ -172,6 +172,8 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
     QProcessEnvironment env;
     env.insert(QStringLiteral("PULSE_SERVER"), server.address());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     // 11:30 falls in the quiet hours and stays silent; noon rings at 30 %.
     QProcess& clock = x.launchAt(QStringLiteral("2026-12-12 11:29:57"), QStringLiteral(SHIPCLOCK_PROGRAM), {}, env);
     QString stream;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -39,11 +40,32 @@ QString installWithTones(const QString& folder)
     return program;
 }
 
-QProcess& launchAt(XSession& x, const QString& program, const QString& moment, const QString& pulseServer)
+// The clock's own audience writes a decimal comma; the bells must ring
+// whatever the user's locale says of numbers.
+const QString kRussian = QStringLiteral("ru_RU.UTF-8");
+
+QProcessEnvironment soundEnvironment(const QString& pulseServer, const QString& locale = kRussian)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
-    return x.launchAt(moment, program, {}, env);
+    env.insert(QStringLiteral("LANG"), locale);
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    return env;
+}
+
+QProcess& launchAt(XSession& x, const QString& program, const QString& moment, const QString& pulseServer,
+                   const QString& locale = kRussian)
+{
+    return x.launchAt(moment, program, {}, soundEnvironment(pulseServer, locale));
+}
+
+// Waits until the recording holds a bell; returns what was heard by then.
+bool waitForABell(Recording& rec, std::vector<double>& heard, int timeoutMs, double level = 0.05)
+{
+    return waitUntil([&] {
+        heard = rec.samples();
+        return rms(loudestWindow(heard, kRecordRate / 20)) > level;
+    }, timeoutMs, 200);
 }
 
 
@@ -63,6 +85,7 @@ struct PointCase {
     const char* name;
     const char* moment;  // a few seconds before the point
     int file;
+    const char* locale;
 };
 
 void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
@@ -81,14 +104,12 @@ TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
     Recording rec;
     ASSERT_TRUE(rec.start(server));
     XSession x;
-    QProcess& clock = launchAt(x, program, QString::fromLatin1(GetParam().moment), server.address());
+    QProcess& clock = launchAt(x, program, QString::fromLatin1(GetParam().moment), server.address(),
+                               QString::fromLatin1(GetParam().locale));
 
     std::vector<double> heard;
-    const bool rang = waitUntil([&] {
-        heard = rec.samples();
-        return loudestWindow(heard, kRecordRate / 20).size() > 0 && rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
-    }, 40000, 200);
-    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
+    ASSERT_TRUE(waitForABell(rec, heard, 40000))
+        << "no sound reached the sink; program output: " << testing_support::describe(clock);
     // Let the tone play out, and a few seconds more: the point strikes once.
     QThread::msleep(4000);
     heard = rec.stop();
@@ -101,8 +122,11 @@ TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, BellsRing,
-                         ::testing::Values(PointCase{"Noon", "2026-12-12 11:59:54", 9},
-                                           PointCase{"HalfPastTwo", "2026-12-12 14:29:54", 5}),
+                         ::testing::Values(PointCase{"Noon", "2026-12-12 11:59:54", 9, "ru_RU.UTF-8"},
+                                           PointCase{"HalfPastTwo", "2026-12-12 14:29:54", 5, "ru_RU.UTF-8"},
+                                           PointCase{"HalfPastMidnightInGerman", "2026-12-12 00:29:54", 1,
+                                                     "de_DE.UTF-8"},
+                                           PointCase{"FourInEnglish", "2026-12-12 15:59:54", 8, "en_US.UTF-8"}),
                          testing_support::ParamName());
 
 namespace {
@@ -143,8 +167,20 @@ TEST_P(BellsWithoutAServer, LeaveTheClockRunning)
         before = after;
     }
     EXPECT_EQ(clock.state(), QProcess::Running);
-    if (GetParam().stalled)
+    if (GetParam().stalled) {
         ::kill(pid_t(stalled.pid()), SIGCONT);
+    } else {
+        // The bell that could not be played is named once, with the reason.
+        const QString line = QStringLiteral("shipclock: the bell %1/sound/9.wav was not played: ")
+                                 .arg(QFileInfo(program).absolutePath());
+        QString said;
+        waitUntil([&] {
+            clock.waitForReadyRead(100);
+            said += QString::fromLocal8Bit(clock.readAll());
+            return said.contains(line);
+        }, 5000, 100);
+        EXPECT_EQ(said.count(line), 1) << said.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BellsWithoutAServer,
@@ -161,6 +197,7 @@ struct SettingsCase {
     QStringList args;
     const char* file;  // the settings file's contents, or nullptr for none
     bool rings;
+    int percent = 100;  // the volume of the clock's stream, where it rings
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
@@ -188,8 +225,7 @@ TEST_P(BellsObey, TheUsersSettingsAtNoon)
     Recording rec;
     ASSERT_TRUE(rec.start(server));
     XSession x;
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    QProcessEnvironment env = soundEnvironment(server.address());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     QProcess& clock = x.launchAt(QStringLiteral("2026-12-12 11:59:55"), program, GetParam().args, env);
 
@@ -198,9 +234,9 @@ TEST_P(BellsObey, TheUsersSettingsAtNoon)
         if (stream.isEmpty())
             stream = server.clockStream();
         const std::vector<double> heard = rec.samples();
-        // Quiet enough to hear a bell at half volume (-18 dB), where
-        // silence records nothing at all.
-        return !stream.isEmpty() && rms(loudestWindow(heard, kRecordRate / 20)) > 0.01;
+        // Quiet enough to hear a bell at 30 % (-31 dB), where silence
+        // records nothing at all.
+        return !stream.isEmpty() && rms(loudestWindow(heard, kRecordRate / 20)) > 0.003;
     }, GetParam().rings ? 40000 : 14000, 50);
     EXPECT_EQ(rang, GetParam().rings) << testing_support::describe(clock);
     EXPECT_EQ(clock.state(), QProcess::Running);
@@ -208,8 +244,7 @@ TEST_P(BellsObey, TheUsersSettingsAtNoon)
         EXPECT_TRUE(stream.contains(QStringLiteral("media.role = \"event\""))) << stream.toStdString();
         EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
         EXPECT_TRUE(stream.contains(QStringLiteral("application.icon_name = \"shipclock\""))) << stream.toStdString();
-        const int percent = GetParam().args.contains(QStringLiteral("--bell-volume")) ? 50 : 100;
-        EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *%1% /").arg(percent))))
+        EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *%1% /").arg(GetParam().percent))))
             << stream.toStdString();
     }
     // The clock reads the file and never writes it.
@@ -232,9 +267,52 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"DisabledInTheFile", {}, "[Bells]\nEnabled=false\n", false},
         SettingsCase{"TheCommandLineWinsOverTheFile", {QStringLiteral("--quiet-hours"), QStringLiteral("00:00-00:00")},
                      "[Bells]\nQuietHours=11:30-12:30\n", true},
-        SettingsCase{"HalfVolume", {QStringLiteral("--bell-volume"), QStringLiteral("50")}, nullptr, true},
+        SettingsCase{"QuietHoursAtNight", {QStringLiteral("--quiet-hours"), QStringLiteral("22:00-07:00")}, nullptr, true},
+        SettingsCase{"HalfVolume", {QStringLiteral("--bell-volume"), QStringLiteral("50")}, nullptr, true, 50},
+        SettingsCase{"ThirtyPercentInTheFile", {}, "[Bells]\nVolume=30\n", true, 30},
         SettingsCase{"AGarbageFileStillRings", {}, "\x01\x02 not = [an ini\xff\xfe file\n\x00\x7f", true}),
     testing_support::ParamName());
+
+// The settings window's "Strike a bell", as a user reaches it from the
+// keyboard, rings the first bell of the watch through the real server: in
+// the clock's own language and in a decimal-comma one, and in English.
+TEST(BellsFromTheSettingsWindow, StrikeABellInEveryLocale)
+{
+    const struct {
+        const char* locale;
+        const char* title;
+    } cases[] = {
+        {"ru_RU.UTF-8", "Настройки морских часов"},
+        {"de_DE.UTF-8", "Ship Clock Settings"},
+        {"en_US.UTF-8", "Ship Clock Settings"},
+    };
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
+    ASSERT_FALSE(program.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        PulseServer server;
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        Recording rec;
+        ASSERT_TRUE(rec.start(server));
+        XSession x;
+        QProcessEnvironment env = soundEnvironment(server.address(), QString::fromLatin1(c.locale));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        QProcess& settings = x.launch(program, {QStringLiteral("--settings")}, env);
+        const qulonglong window = x.findWindow(QString::fromUtf8(c.title));
+        ASSERT_NE(window, 0u) << testing_support::describe(settings);
+        // From the bells' box, past quiet hours and the volume, to the bell.
+        ASSERT_TRUE(x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}));
+        ASSERT_TRUE(x.xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window),
+                               QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                               QStringLiteral("space")}));
+        std::vector<double> heard;
+        ASSERT_TRUE(waitForABell(rec, heard, 20000)) << testing_support::describe(settings);
+        QThread::msleep(2000);
+        EXPECT_EQ(fileHeard(rec.stop()), 1);
+        EXPECT_EQ(settings.state(), QProcess::Running);
+    }
+}
 
 // The command line answers without any display.
 TEST(CommandLineWithoutADisplay, AnswersHelpVersionAndMistakes)

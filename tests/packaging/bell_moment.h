@@ -35,7 +35,8 @@ inline QString fakeTimeOffset(qint64 msecs)
 }
 
 // The environment of programs whose clocks read 12:30:00 (one bell) when
-// the real clock reaches `strikeAt`, playing to `server`.
+// the real clock reaches `strikeAt`, playing to `server`, in the clock's
+// own locale, whose decimal comma the sound path must survive.
 inline QProcessEnvironment bellAt(const QDateTime& strikeAt, const bells_test::PulseServer& server)
 {
     const QDateTime fake(QDate(2026, 6, 1), QTime(12, 30, 0));
@@ -44,6 +45,8 @@ inline QProcessEnvironment bellAt(const QDateTime& strikeAt, const bells_test::P
     env.insert(QStringLiteral("FAKETIME"), fakeTimeOffset(strikeAt.msecsTo(fake)));
     env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     return env;
 }
 
