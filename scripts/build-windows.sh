@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows screen saver into build-windows/: shipclock.scr (cross-
 # compiled with MinGW-w64), its nine bell sounds in sound\ beside it (made
-# by the bells' generator, built natively), and shipclock-windows.zip with
-# both and a README.txt on installing it.
+# by the bells' generator, built natively), the setup program
+# shipclock-setup.exe (made by NSIS) that installs both for the user, and
+# shipclock-windows.zip with both and a README.txt on installing them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-windows"
@@ -29,7 +30,13 @@ rm -rf "$stage" "$out/shipclock-windows.zip"
 mkdir -p "$stage/sound"
 cp "$out/shipclock.scr" "$stage/"
 cp "$out"/sound/[1-9].wav "$stage/sound/"
-sed 's/$/\r/' "$root/packaging/windows-readme.txt" >"$stage/README.txt"
+# Russian and English: with the byte-order mark, Notepad reads it as UTF-8.
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/packaging/windows-readme.txt"; } >"$stage/README.txt"
 find "$stage" -exec touch -d @0 {} +
 (cd "$stage" && zip -q -X -r "$out/shipclock-windows.zip" shipclock.scr sound README.txt)
-echo "shipclock: built $out/shipclock.scr and $out/shipclock-windows.zip"
+
+# The setup program, of the same files, with the project's own version.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/cross/CMakeCache.txt")
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$root/assets/pictures/lifebuoy.ico" \
+  -DOUTFILE="$out/shipclock-setup.exe" "$root/packaging/windows-setup.nsi"
+echo "shipclock: built $out/shipclock.scr, $out/shipclock-setup.exe and $out/shipclock-windows.zip"

@@ -15,7 +15,7 @@ BUILD_PKGS=(
   libcanberra-dev libcanberra-pulse libpulse-dev qt6-tools-dev qt6-l10n-tools
 )
 WINDOWS_PKGS=(
-  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 zip
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 zip nsis
 )
 TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
