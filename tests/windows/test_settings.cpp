@@ -9,6 +9,7 @@
 #include "bells/pulse_server.h"
 #include "bells/wav.h"
 #include "support/process_report.h"
+#include "support/wine_registry.h"
 #include "support/wine_session.h"
 
 using namespace bells_test;
@@ -21,18 +22,13 @@ namespace {
 const QString kKey = QStringLiteral("HKCU\\Software\\shipclock");
 const QString kDialogTitle = QStringLiteral("Ship Clock Settings");
 
-// The registry tool runs without the session's display: its wineserver is
-// ended before the session's programs start, or they would come up on no
-// display at all.
-//
 // The prefix is shared by every Wine test: the settings go when the test
 // goes, so that the other tests' clocks ring as they expect.
 struct RegistryKeyRemoved {
     QString prefix;
     void remove() const
     {
-        windows_test::runWineTool(prefix, QStringLiteral("wine"),
-                                  {QStringLiteral("reg"), QStringLiteral("delete"), kKey, QStringLiteral("/f")});
+        windows_test::deleteRegistryKey(prefix, kKey);
         windows_test::endWineServer(prefix);
     }
     ~RegistryKeyRemoved() { remove(); }
@@ -40,16 +36,7 @@ struct RegistryKeyRemoved {
 
 QString registryValue(const QString& prefix, const QString& name)
 {
-    const QString out = windows_test::runWineTool(prefix, QStringLiteral("wine"),
-                                                  {QStringLiteral("reg"), QStringLiteral("query"), kKey,
-                                                   QStringLiteral("/v"), name})
-                            .out;
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
-        const QStringList fields = line.simplified().split(QLatin1Char(' '));
-        if (fields.size() >= 2 && fields[0] == name && fields[1] == QLatin1String("REG_SZ"))
-            return fields.size() > 2 ? fields[2] : QString();
-    }
-    return QStringLiteral("<missing>");
+    return windows_test::registryValue(prefix, kKey, name).value_or(QStringLiteral("<missing>"));
 }
 
 }  // namespace
@@ -85,6 +72,11 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Enabled")), QStringLiteral("true"));
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("QuietHours")), QStringLiteral("11:00-13:00"));
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Volume")), QStringLiteral("100"));
+
+    // The clock started next in the same session runs on.
+    QProcess& clock = wine.runClock(QStringLiteral("en_US.UTF-8"), {QStringLiteral("/s")});
+    ASSERT_NE(wine.findWindow(windows_test::kClockTitle, 60000), 0u) << describe(clock);
+    EXPECT_FALSE(clock.waitForFinished(5000)) << "the clock ended: " << describe(clock);
 }
 
 // Quiet hours set in the registry (as the dialog leaves them) around noon:
@@ -97,10 +89,7 @@ TEST(WindowsSettings, TheClockKeepsTheQuietHoursOfTheRegistry)
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     WineSession wine(1024, 768, server.address());
     const RegistryKeyRemoved cleanup{wine.prefix()};
-    windows_test::runWineTool(wine.prefix(), QStringLiteral("wine"),
-                              {QStringLiteral("reg"), QStringLiteral("add"), kKey, QStringLiteral("/v"),
-                               QStringLiteral("QuietHours"), QStringLiteral("/d"), QStringLiteral("11:00-13:00"),
-                               QStringLiteral("/f")});
+    windows_test::setRegistryValue(wine.prefix(), kKey, QStringLiteral("QuietHours"), QStringLiteral("11:00-13:00"));
     ASSERT_EQ(registryValue(wine.prefix(), QStringLiteral("QuietHours")), QStringLiteral("11:00-13:00"));
     windows_test::endWineServer(wine.prefix());
 

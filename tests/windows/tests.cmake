@@ -4,6 +4,8 @@
 # scripts/build-windows.sh: these tests fail, saying so, when it is missing.
 set(SHIPCLOCK_WINDOWS_PROGRAM "${PROJECT_SOURCE_DIR}/build-windows/shipclock.scr"
   CACHE FILEPATH "The Windows screen saver the Wine tests run")
+set(SHIPCLOCK_WINDOWS_SETUP "${PROJECT_SOURCE_DIR}/build-windows/shipclock-setup.exe"
+  CACHE FILEPATH "The Windows setup program the Wine tests run")
 
 # The tests' own stand-in for the Display settings' preview window, a small
 # Windows program of its own.
@@ -29,6 +31,7 @@ target_link_libraries(windows_tests PRIVATE shipclock_core shipclock_runtime_qt 
 target_compile_definitions(windows_tests PRIVATE
   SHIPCLOCK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   SHIPCLOCK_WINDOWS_PROGRAM="${SHIPCLOCK_WINDOWS_PROGRAM}"
+  SHIPCLOCK_WINDOWS_SETUP="${SHIPCLOCK_WINDOWS_SETUP}"
   SHIPCLOCK_PREVIEW_HOST="${preview_host_exe}"
   SHIPCLOCK_WINE_PREFIX="${CMAKE_CURRENT_BINARY_DIR}/windows/wineprefix")
 if(TARGET windows_preview_host)
@@ -41,3 +44,7 @@ gtest_discover_tests(windows_tests
 add_test(NAME windows_program_file
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_scr.sh ${SHIPCLOCK_WINDOWS_PROGRAM})
 set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 60)
+
+add_test(NAME windows_setup_file
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_setup.sh ${SHIPCLOCK_WINDOWS_SETUP})
+set_tests_properties(windows_setup_file PROPERTIES LABELS windows TIMEOUT 60)

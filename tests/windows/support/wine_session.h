@@ -1,7 +1,7 @@
 // A private X session with the Windows program run under Wine: Xvfb and
 // openbox from XSession, a Wine prefix of the build's own (made once, it
-// takes a while), no debug chatter and no install prompts for Wine's .NET
-// and HTML engines, sound to the test's own PulseAudio server, and a clock
+// takes a while), no debug chatter, no install prompts for Wine's .NET
+// and HTML engines and no menu entries made on the host for Windows' own, sound to the test's own PulseAudio server, and a clock
 // set by libfaketime when asked. The prefix's wineserver is ended with the
 // session, so that the next session's programs start on their own display.
 #pragma once
@@ -30,19 +30,21 @@ using testing_support::waitUntil;
 // settings' preview window.
 inline const QString kProgram = QStringLiteral(SHIPCLOCK_WINDOWS_PROGRAM);
 inline const QString kPreviewHost = QStringLiteral(SHIPCLOCK_PREVIEW_HOST);
+// The setup program that installs the screen saver for the user.
+inline const QString kSetup = QStringLiteral(SHIPCLOCK_WINDOWS_SETUP);
 
 // The title of the clock's window, its form's caption.
 inline const QString kClockTitle = QStringLiteral("Form1");
 
 // Fails the test, saying what to do, when the program has not been built:
 // a missing program is a fault of the build, not a reason to skip.
-inline ::testing::AssertionResult programBuilt()
+inline ::testing::AssertionResult programBuilt(const QString& program = kProgram)
 {
-    if (QFileInfo(kProgram).isFile())
+    if (QFileInfo(program).isFile())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << kProgram.toStdString()
+    return ::testing::AssertionFailure() << program.toStdString()
                                          << " is missing: build it with scripts/build-windows.sh, or point "
-                                            "SHIPCLOCK_WINDOWS_PROGRAM at it";
+                                            "SHIPCLOCK_WINDOWS_PROGRAM or SHIPCLOCK_WINDOWS_SETUP at it";
 }
 
 inline QProcessEnvironment wineVariables(const QString& prefix)
@@ -50,20 +52,24 @@ inline QProcessEnvironment wineVariables(const QString& prefix)
     QProcessEnvironment env;
     env.insert(QStringLiteral("WINEPREFIX"), prefix);
     env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    // Without these Wine offers to download its .NET and HTML engines.
-    env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    // Without these Wine offers to download its .NET and HTML engines, and
+    // turns every Start-menu entry a program makes into one of the host's.
+    env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml=;winemenubuilder.exe=d"));
     return env;
 }
 
-// Runs a Wine tool to its end with the prefix's variables.
+// Runs a Wine tool to its end with the prefix's variables, without a
+// display; extra variables override the others.
 inline CommandResult runWineTool(const QString& prefix, const QString& tool, const QStringList& args,
-                                 int timeoutMs = 60000)
+                                 int timeoutMs = 60000, const QProcessEnvironment& extra = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QProcessEnvironment wine = wineVariables(prefix);
     for (const QString& key : wine.keys())
         env.insert(key, wine.value(key));
+    for (const QString& key : extra.keys())
+        env.insert(key, extra.value(key));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("LD_PRELOAD"));
     p.setProcessEnvironment(env);
@@ -80,11 +86,17 @@ inline CommandResult runWineTool(const QString& prefix, const QString& tool, con
     return r;
 }
 
+// Waits until every Wine process of the prefix has ended of itself.
+inline void waitForWineServer(const QString& prefix, int timeoutMs = 20000)
+{
+    runWineTool(prefix, QStringLiteral("wineserver"), {QStringLiteral("-w")}, timeoutMs);
+}
+
 // Ends every Wine process of the prefix and waits for its wineserver.
 inline void endWineServer(const QString& prefix)
 {
     runWineTool(prefix, QStringLiteral("wineserver"), {QStringLiteral("-k")}, 20000);
-    runWineTool(prefix, QStringLiteral("wineserver"), {QStringLiteral("-w")}, 20000);
+    waitForWineServer(prefix);
 }
 
 // The tests' Wine prefix, made by the first test that needs it; a prefix
