@@ -54,13 +54,19 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     ASSERT_TRUE(wine.activate(id));
     // The bells' box has the focus; the quiet hours' box is the next stop,
     // then its two times (a tab into a text box selects what it holds).
+    //
+    // The keys go to the active window as a keyboard's would, not to the
+    // dialog by its id: xdotool sends a key to a window it names through
+    // the X server's keyboard only while that window has the focus, and
+    // through the window otherwise. Enter closes the dialog between its
+    // press and its release, so the release went to a window that was gone
+    // and the server's Enter stayed down, repeating into whatever window
+    // came next: the clock, which a key ends.
     const auto keys = [&](const QStringList& names) {
         for (const QString& k : names)
-            ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(id), k}));
+            ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), k}));
     };
-    const auto type = [&](const QString& text) {
-        ASSERT_TRUE(wine.xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(id), text}));
-    };
+    const auto type = [&](const QString& text) { ASSERT_TRUE(wine.xdotool({QStringLiteral("type"), text})); };
     keys({QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Tab")});
     type(QStringLiteral("11:00"));
     keys({QStringLiteral("Tab")});
@@ -73,7 +79,8 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("QuietHours")), QStringLiteral("11:00-13:00"));
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Volume")), QStringLiteral("100"));
 
-    // The clock started next in the same session runs on.
+    // The clock started next in the same session runs on: no key is left
+    // down.
     QProcess& clock = wine.runClock(QStringLiteral("en_US.UTF-8"), {QStringLiteral("/s")});
     ASSERT_NE(wine.findWindow(windows_test::kClockTitle, 60000), 0u) << describe(clock);
     EXPECT_FALSE(clock.waitForFinished(5000)) << "the clock ended: " << describe(clock);

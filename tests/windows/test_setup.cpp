@@ -383,7 +383,9 @@ TEST_F(WindowsSetup, ARunningClockHoldsTheSetupBack)
     QProcess& setup = wine.run(windows_test::kSetup, {QStringLiteral("/S")}, localeVariables(QStringLiteral("ru_RU.UTF-8")));
     QThread::msleep(3000);
     ASSERT_TRUE(wine.activate(window));
-    ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window), QStringLiteral("a")}));
+    // Through the keyboard, so that the key's release is not lost with the
+    // window it closes.
+    ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("a")}));
     ASSERT_TRUE(clock.waitForFinished(20000)) << describe(clock);
     ASSERT_TRUE(setup.waitForFinished(60000)) << describe(setup);
     EXPECT_EQ(setup.exitCode(), 0);
