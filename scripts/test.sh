@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" test
 "$root/scripts/build.sh"
-# The Windows screen saver, which the Wine tests run.
+# The Windows screen saver and its setup, which the Wine tests run.
 "$root/scripts/build-windows.sh"
 if [[ "${SHIPCLOCK_NO_SANITIZED_SOAK:-0}" != 1 ]]; then
   cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIPCLOCK_SANITIZE=ON >/dev/null

@@ -37,6 +37,8 @@ const QString kSaverActive = QStringLiteral("ScreenSaveActive");
 const QString kEarlierSaver = QStringLiteral("C:\\windows\\system32\\earlier.scr");
 const QString kChosenSaver = QStringLiteral("C:\\windows\\system32\\chosen.scr");
 const QString kSettingsTitle = QStringLiteral("Ship Clock Settings");
+// The setup's window, and its questions, in Russian.
+const QString kRussianSetupTitle = QStringLiteral("Установка Морские часы");
 // The setup's exit code when the clock runs and it has changed nothing.
 constexpr int kClockRunningExit = 3;
 // The Start-menu entries in each language: the clock and its settings.
@@ -358,8 +360,8 @@ TEST_F(WindowsSetup, InstallingAgainKeepsTheSettingsAndMendsWhatIsMissing)
 }
 
 // A clock running from the install folder: a silent setup waits for it a
-// while, then gives up without changing anything; a clock closed while it
-// waits lets it go on.
+// while, then gives up without changing anything; one run by the user asks
+// to close it; a clock closed while the setup waits lets it go on.
 TEST_F(WindowsSetup, ARunningClockHoldsTheSetupBack)
 {
     WineSession wine(1024, 768);
@@ -378,6 +380,31 @@ TEST_F(WindowsSetup, ARunningClockHoldsTheSetupBack)
     EXPECT_GE(waited.elapsed(), 10000) << "the setup did not wait for the clock";
     EXPECT_FALSE(QFile::exists(folders_.install + QStringLiteral("/sound/5.wav")));
     EXPECT_EQ(desktopValue(kSaver), kChosenSaver);
+    EXPECT_EQ(clock.state(), QProcess::Running) << describe(clock);
+
+    // Not silent, in Russian, it asks the user to close the clock; told no,
+    // it ends as the silent one does.
+    QProcess& asking = wine.run(windows_test::kSetup, {}, localeVariables(QStringLiteral("ru_RU.UTF-8")));
+    const qulonglong welcome = wine.findWindow(kRussianSetupTitle, 60000);
+    ASSERT_NE(welcome, 0u) << describe(asking);
+    ASSERT_TRUE(wine.activate(welcome));
+    ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));  // "Next": it installs
+    const auto question = [&] {
+        const QStringList ids = wine.command(QStringLiteral("xdotool"),
+                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--name"), QLatin1Char('^') + kRussianSetupTitle + QLatin1Char('$')})
+                                    .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (id.trimmed().toULongLong() != welcome)
+                return id.trimmed().toULongLong();
+        return 0ull;
+    };
+    ASSERT_TRUE(waitUntil([&] { return question() != 0; }, 30000, 200)) << "no question: " << describe(asking);
+    ASSERT_TRUE(wine.activate(question()));
+    ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));  // "Cancel"
+    ASSERT_TRUE(asking.waitForFinished(30000)) << describe(asking);
+    EXPECT_EQ(asking.exitCode(), kClockRunningExit);
+    EXPECT_FALSE(QFile::exists(folders_.install + QStringLiteral("/sound/5.wav")));
     EXPECT_EQ(clock.state(), QProcess::Running) << describe(clock);
 
     QProcess& setup = wine.run(windows_test::kSetup, {QStringLiteral("/S")}, localeVariables(QStringLiteral("ru_RU.UTF-8")));
