@@ -16,6 +16,12 @@
 #   bench/compare.sh [build-dir] [seconds] [WxH ...]
 #   default: build-bench 60 1920x1080 3840x2160
 #
+# SHIPCLOCK_PEER_ARGS runs a second clock with these options beside the
+# first, on an Xvfb of its own over the same seconds, and adds its figures
+# with their ratio to the first clock's: for instance the night's dimming
+# and the drift against neither,
+#   SHIPCLOCK_PEER_ARGS="--quiet-hours 00:00-23:59 --night-brightness 40 --drift"
+#
 # Launch time: xclock's is launch to map of its window; ours is launch to the
 # first complete frame on the screen (the painted photograph near the bottom
 # edge; the window is painted and sent from the top down, so that pixel comes
@@ -32,6 +38,7 @@ sizes=("$@")
 # prototype bench/server_composition).
 program="${SHIPCLOCK_PROGRAM:-$build/shipclock}"
 [[ "$program" = /* ]] || program="$root/$program"
+read -r -a peer_args <<<"${SHIPCLOCK_PEER_ARGS:-}"
 probe="$build/bench/launch_probe"
 floor="$build/bench/qt_floor"
 launches=3
@@ -134,6 +141,7 @@ for size in "${sizes[@]}"; do
   start_x "$size"; dx=$DISPLAY_OF; sx=$XVFB_PID
   start_x "$size"; df=$DISPLAY_OF; sf=$XVFB_PID
   start_x "$size"; dq=$DISPLAY_OF; sq=$XVFB_PID
+  if ((${#peer_args[@]})); then start_x "$size"; dp=$DISPLAY_OF; sp=$XVFB_PID; fi
 
   launch "$dx" map_ms -- xclock -analog -update 1
   xpid=$PID; xlaunch=$LAUNCH_MS
@@ -141,17 +149,26 @@ for size in "${sizes[@]}"; do
   fpid=$PID; flaunch=$LAUNCH_MS
   launch "$dc" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$program"
   cpid=$PID; claunch=$LAUNCH_MS
+  watched=("$cpid" "$sc" "$xpid" "$sx" "$fpid" "$sf")
+  if ((${#peer_args[@]})); then
+    launch "$dp" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$program" "${peer_args[@]}"
+    ppid=$PID; plaunch=$LAUNCH_MS
+    watched+=("$ppid" "$sp")
+  fi
 
   DISPLAY="$dq" XDG_RUNTIME_DIR="$work/pulse" "$floor" & qpid=$!
   pids+=("$qpid")
 
   sleep 3  # past start-up
   declare -A t0=() t1=()
-  for p in "$cpid" "$sc" "$xpid" "$sx" "$fpid" "$sf" "$qpid" "$sq"; do t0[$p]=$(cpu_ns "$p"); done
+  watched+=("$qpid" "$sq")
+  for p in "${watched[@]}"; do t0[$p]=$(cpu_ns "$p"); done
   switches "$xpid" >"$work/x0"; switches "$cpid" >"$work/c0"; switches "$fpid" >"$work/f0"
+  ((${#peer_args[@]})) && switches "$ppid" >"$work/p0"
   sleep "$seconds"
-  for p in "$cpid" "$sc" "$xpid" "$sx" "$fpid" "$sf" "$qpid" "$sq"; do t1[$p]=$(cpu_ns "$p"); done
+  for p in "${watched[@]}"; do t1[$p]=$(cpu_ns "$p"); done
   switches "$xpid" >"$work/x1"; switches "$cpid" >"$work/c1"; switches "$fpid" >"$work/f1"
+  ((${#peer_args[@]})) && switches "$ppid" >"$work/p1"
   used() { echo $((t1[$1] - t0[$1])); }
   wps() { awk -v d="$(switches_between "$work/${1}0" "$work/${1}1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}'; }
 
@@ -169,6 +186,16 @@ for size in "${sizes[@]}"; do
   row "wake-ups per second" "$(wps c)" "$(wps x)" "$(wps f)" "<= 1.2/s"
   row "peak RSS MB" "$(mb "$(hwm_kb "$cpid")")" "$(mb "$(hwm_kb "$xpid")")" "$(mb "$(hwm_kb "$fpid")")" "<= 60 MB at 4K"
   row "launch ms (frame vs map)" "$claunch" "$xlaunch" "$flaunch" "<= 3"
+  if ((${#peer_args[@]})); then
+    # The peer in the shipclock column, the first clock in the xclock one:
+    # the ratio is the peer's to the first clock's.
+    row "peer CPU s/min, + its X server" \
+      "$(per_minute $(($(used "$ppid") + $(used "$sp"))))" \
+      "$(per_minute $(($(used "$cpid") + $(used "$sc"))))" "" "<= 1.10 (peer: ${peer_args[*]})"
+    row "peer wake-ups per second" "$(wps p)" "$(wps c)" "" "same"
+    row "peer launch ms" "$plaunch" "$claunch" "" ""
+    kill "$ppid" "$sp" 2>/dev/null || true
+  fi
   kill "$xpid" "$cpid" "$fpid" "$qpid" "$sc" "$sx" "$sf" "$sq" 2>/dev/null || true
   unset t0 t1
 done

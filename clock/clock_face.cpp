@@ -97,4 +97,5 @@ void Form1::Timer_Timer()
 {
     rt::ResumeNext step;
     step([&] { Rotate(); });
+    step([&] { ShowForTheTime(); });
 }

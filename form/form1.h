@@ -20,6 +20,7 @@
 #include "runtime/resume_next.h"
 #include "runtime/timer.h"
 #include "settings/bell_settings.h"
+#include "settings/display_settings.h"
 
 class Form1 : public rt::Form {
 public:
@@ -38,6 +39,9 @@ public:
     void MakeCircle();
     void Rotate();
     double Rad(const float& Grad);
+    // The picture for the moment: dimmed during the bells' quiet hours, and
+    // the clock where its drift has it (form/display.cpp).
+    void ShowForTheTime();
     // The date caption: the date, " , " and the weekday's full name.
     std::string DateCaption(const rt::Date& date, int weekday) const;
 
@@ -77,6 +81,7 @@ public:
     rt::DateTime LastBellTick;
     rt::DateTime LastBellStruck;
     bells::BellSettings Bells;     // on or off, and the quiet hours
+    display::DisplaySettings Display;  // night brightness and drift; the monitors are the runtime's
 
 private:
     void LoadBeads(rt::ResumeNext& step, rt::ImageArray& beads, float count);

@@ -2,13 +2,14 @@
 // the runtime, which owns the run from then on: one clock on every monitor.
 // With --root or --window-id it runs as a module of a screen-saver host:
 // the same clock, drawn into the host's window. This is the one file of the
-// clock that knows the platform. The bells follow the user's settings file and, over
-// it, the command line.
+// clock that knows the platform. The bells and the picture follow the user's
+// settings file and, over it, the command line.
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "form/dark_form.h"
 #include "form/form1.h"
 #include "runtime/qt/app.h"
 #include "runtime/qt/command_line.h"
@@ -46,7 +47,7 @@ QStringList argumentsOf(int argc, char** argv)
 
 // The settings window, with the bell it strikes on request: the first bell
 // of the watch, at the volume the slider shows.
-int runSettingsDialog(const bells::BellSettings& settings)
+int runSettingsDialog(const bells::BellSettings& settings, const display::DisplaySettings& displaySettings)
 {
     installSettingsTranslation();
     const std::string bell = rt::executableFolder() + "/sound/1.wav";
@@ -59,6 +60,7 @@ int runSettingsDialog(const bells::BellSettings& settings)
         }
         player->play(bell, "Ship's bells: one bell");
     });
+    dialog.setDisplaySettings(displaySettings);
     dialog.show();
     const int status = QApplication::exec();
     std::fflush(nullptr);
@@ -86,6 +88,8 @@ int main(int argc, char** argv)
     const rt::HostRequest& request = commandLine.host;
     const bells::BellSettings bellSettings =
         bells::settle(rt::readBellSettings(rt::settingsFilePath(), complain), commandLine.bells);
+    const display::DisplaySettings displaySettings =
+        display::settle(rt::readDisplaySettings(rt::settingsFilePath(), complain), commandLine.display);
 
     if (const auto missing = rt::chooseDisplay(request.hosted())) {
         complain(*missing + QLatin1Char('.'));
@@ -94,7 +98,7 @@ int main(int argc, char** argv)
     rt::preparePlatform();
     QApplication app(argc, argv);
     if (commandLine.action == rt::CommandLine::Action::Settings)
-        return runSettingsDialog(bellSettings);
+        return runSettingsDialog(bellSettings, displaySettings);
 
     std::unique_ptr<rt::HostWindow> host;
     if (request.hosted()) {
@@ -119,11 +123,13 @@ int main(int argc, char** argv)
         sound = makePlayer();
     rt::Services services{platform, clock, locale, *sound, rt::primaryScreenInfo(), rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
-    const auto makeForm = [&bellSettings](rt::Services s) {
+    const auto makeForm = [&bellSettings, &displaySettings](rt::Services s) {
         auto form = std::make_unique<Form1>(std::move(s));
         form->Bells = bellSettings;
+        form->Display = displaySettings;
         return form;
     };
+    const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };
     std::unique_ptr<rt::FormInHostWindow> hosted;
     std::unique_ptr<rt::FormsOnEveryScreen> forms;
     int status = 0;
@@ -132,7 +138,8 @@ int main(int argc, char** argv)
         rt::endOnTermination([&hosted] { hosted->end(); });
         status = rt::runForms(app, [&hosted] { return hosted->start(); });
     } else {
-        forms = std::make_unique<rt::FormsOnEveryScreen>(std::move(services), makeForm);
+        forms = std::make_unique<rt::FormsOnEveryScreen>(std::move(services), makeForm, displaySettings.monitors,
+                                                         makeDark);
         rt::endOnTermination([] { QCoreApplication::exit(0); });
         status = rt::runForms(app, [&forms] { return forms->start(); });
     }

@@ -2,10 +2,13 @@
 // (shipclock.scr): it picks the Win32 platform and hands the form to the
 // runtime, as the system asks on the command line: one clock on every
 // monitor ("/s", or no argument), the clock in the Display settings'
-// preview window ("/p HWND"), or the settings dialog ("/c"). The bells
-// follow the user's settings in the registry.
+// preview window ("/p HWND"), or the settings dialog ("/c"). The bells and
+// the picture follow the user's settings in the registry.
+#include <cstdio>
 #include <memory>
+#include <string>
 
+#include "form/dark_form.h"
 #include "form/form1.h"
 #include "runtime/saver_command_line.h"
 #include "runtime/win32/app.h"
@@ -26,8 +29,10 @@ int main()
     }
     rt::win32::startUp();
     const bells::BellSettings bellSettings = bells::settle(rt::win32::readBellSettings(), {});
+    const display::DisplaySettings displaySettings = display::settle(
+        rt::win32::readDisplaySettings([](const std::string& text) { std::fprintf(stderr, "shipclock: %s\n", text.c_str()); }), {});
     if (request.action == rt::SaverRequest::Action::Settings)
-        rt::win32::endProcess(rt::win32::runSettingsDialog(request.window, bellSettings));
+        rt::win32::endProcess(rt::win32::runSettingsDialog(request.window, bellSettings, displaySettings));
 
     rt::win32::Win32Platform platform(rt::win32::primaryDpi());
     rt::win32::Win32Clock clock;
@@ -35,18 +40,20 @@ int main()
     const std::unique_ptr<rt::SoundPlayer> sound = rt::win32::makeSystemSoundPlayer(bellSettings.volume);
     rt::Services services{platform, clock, locale, *sound, rt::ScreenInfo{}, rt::win32::programFolder(),
                           [] { rt::win32::endProcess(0); }};
-    const auto makeForm = [&bellSettings](rt::Services s) {
+    const auto makeForm = [&bellSettings, &displaySettings](rt::Services s) {
         auto form = std::make_unique<Form1>(std::move(s));
         form->Bells = bellSettings;
+        form->Display = displaySettings;
         return form;
     };
+    const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };
     if (request.action == rt::SaverRequest::Action::Preview) {
         rt::win32::FormInHostWindow hosted(request.window, std::move(services), makeForm);
         if (!hosted.start())
             rt::win32::endProcess(0);
         rt::win32::runEventLoop();
     }
-    rt::win32::FormsOnEveryMonitor forms(std::move(services), makeForm);
+    rt::win32::FormsOnEveryMonitor forms(std::move(services), makeForm, displaySettings.monitors, makeDark);
     if (!forms.start())
         rt::win32::endProcess(0);
     rt::win32::runEventLoop();

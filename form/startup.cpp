@@ -51,6 +51,7 @@ void Form1::Form_Load()
     step([&] { weekday = Weekday(Date(), 0); });
     step([&] { Today = Date(); });
     step([&] { Label3.Caption = DateCaption(Today, weekday); });
+    step([&] { ShowForTheTime(); });
 }
 
 // weekday counts from the locale's first day of the week, as the name does.

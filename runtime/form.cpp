@@ -85,6 +85,15 @@ void Form::PaintPicture(const Picture& picture, double x, double y, double width
     window_->paintPicture(picture, RectF{x / tpp, y / tpp, width / tpp, height / tpp});
 }
 
+void Form::setBrightness(int percent)
+{
+    percent = std::clamp(percent, 0, kFullBrightness);
+    if (percent == brightness_)
+        return;
+    brightness_ = percent;
+    window_->setBrightness(percent);
+}
+
 void Form::SetTopMost()
 {
     if (!hosted_)

@@ -55,6 +55,16 @@ public:
     Single ScaleHeight;
     void Move(double left, double top);
     void PaintPicture(const Picture& picture, double x, double y, double width, double height);
+    // The colour of the window where no picture is painted.
+    void setBackColour(Colour colour) { window_->setBackColour(colour); }
+    // The whole window, photograph and controls, at this brightness in
+    // percent (kFullBrightness: as painted).
+    void setBrightness(int percent);
+    int brightness() const { return brightness_; }
+    // Every control shown this many pixels from where it is placed; what is
+    // painted on the form stays.
+    void setDrift(Point offset) { scene_.setOffset(offset); }
+    Point drift() const { return scene_.offset(); }
     // Keeps the window above all others, without moving, sizing or
     // activating it (the window manager's "above" state).
     void SetTopMost();
@@ -131,6 +141,7 @@ private:
     bool hosted_ = false;
     Size hostSize_;  // of the host's window; empty when not hosted
     bool ended_ = false;
+    int brightness_ = kFullBrightness;
     std::optional<DateTime> heldClock_;
 };
 

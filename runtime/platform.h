@@ -23,6 +23,8 @@ inline constexpr Colour kRed = 0x000000FF;
 inline constexpr Colour kBlue = 0x00FF0000;
 inline constexpr Colour kCyan = 0x00FFFF00;
 inline constexpr Colour kWhite = 0x00FFFFFF;
+inline constexpr Colour kBlack = 0x00000000;
+inline constexpr int kFullBrightness = 100;
 
 struct LabelFont {
     std::string family;
@@ -57,6 +59,11 @@ public:
     // Puts a picture on the form's background, stretched to target; what is
     // painted stays.
     virtual void paintPicture(const Picture& picture, const RectF& target) = 0;
+    // The colour shown where no picture is painted (white until told).
+    virtual void setBackColour(Colour colour) = 0;
+    // Shows everything, pictures painted on the form and controls, at this
+    // share of its colour, in percent: each channel scaled.
+    virtual void setBrightness(int percent) = 0;
     // The form model has changes to show: repaint them once the handlers
     // now running are done (Form::takeChanges), however many came.
     virtual void changesPending() = 0;

@@ -24,6 +24,7 @@ RectF SceneItem::bounds() const
 void Scene::add(SceneItem& item)
 {
     item.made = ++made_;
+    item.pos = Point{item.pos.x + offset_.x, item.pos.y + offset_.y};
     items_.push_back(&item);
     sort();
     changed(item);
@@ -35,8 +36,22 @@ void Scene::remove(SceneItem& item)
     items_.erase(std::remove(items_.begin(), items_.end(), &item), items_.end());
 }
 
+void Scene::setOffset(Point offset)
+{
+    if (offset == offset_)
+        return;
+    const Point by{offset.x - offset_.x, offset.y - offset_.y};
+    offset_ = offset;
+    for (SceneItem* item : items_) {
+        changed(*item);
+        item->pos = Point{item->pos.x + by.x, item->pos.y + by.y};
+        changed(*item);
+    }
+}
+
 void Scene::move(SceneItem& item, Point pos)
 {
+    pos = Point{pos.x + offset_.x, pos.y + offset_.y};
     if (item.pos == pos)
         return;
     changed(item);

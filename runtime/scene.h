@@ -42,6 +42,11 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     void add(SceneItem& item);
+    // Every item shown this far from where it is placed (the clock's drift):
+    // item positions given to add and move are before the offset, the
+    // items' pos after it.
+    void setOffset(Point offset);
+    Point offset() const { return offset_; }
     void remove(SceneItem& item);
 
     // Every change to an item goes through these, so that the area it
@@ -70,6 +75,7 @@ private:
     std::vector<SceneItem*> items_;  // back to front
     std::vector<ChangedRect> changes_;
     uint64_t made_ = 0;
+    Point offset_;
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #include "settings_dialog/settings_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -97,6 +98,7 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     layout->addWidget(bells_);
     layout->addLayout(quietRow);
     layout->addLayout(volumeRow);
+    addDisplayControls(layout);
     layout->addWidget(buttons);
 
     connect(bells_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
@@ -122,10 +124,69 @@ bells::BellSettings SettingsDialog::settings() const
     return s;
 }
 
+// Which monitors, the night's brightness and the drift, under the bells'.
+void SettingsDialog::addDisplayControls(QBoxLayout* layout)
+{
+    monitors_ = new QComboBox(this);
+    monitors_->setObjectName(QStringLiteral("monitors"));
+    monitors_->addItem(tr("All monitors"), int(display::Monitors::All));
+    monitors_->addItem(tr("The primary monitor only"), int(display::Monitors::Primary));
+    monitors_->addItem(tr("The primary monitor only, the others dark"), int(display::Monitors::PrimaryDark));
+    auto* monitorsRow = new QHBoxLayout;
+    monitorsRow->addWidget(new QLabel(tr("Monitors"), this));
+    monitorsRow->addWidget(monitors_, 1);
+
+    nightBrightness_ = new QSlider(Qt::Horizontal, this);
+    nightBrightness_->setObjectName(QStringLiteral("nightBrightness"));
+    nightBrightness_->setRange(display::kMinNightBrightness, display::kMaxNightBrightness);
+    nightBrightness_->setPageStep(kVolumeStep * 2);
+    nightBrightness_->setTickInterval(kVolumeStep * 2);
+    nightBrightness_->setTickPosition(QSlider::TicksBelow);
+    nightBrightnessText_ = new QLabel(this);
+    nightBrightnessText_->setObjectName(QStringLiteral("nightBrightnessText"));
+    nightBrightnessText_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+    auto* nightRow = new QHBoxLayout;
+    nightRow->addWidget(new QLabel(tr("Brightness during quiet hours"), this));
+    nightRow->addWidget(nightBrightness_, 1);
+    nightRow->addWidget(nightBrightnessText_);
+
+    drift_ = new QCheckBox(tr("Move the clock a little now and then, against burn-in"), this);
+    drift_->setObjectName(QStringLiteral("drift"));
+
+    layout->addLayout(monitorsRow);
+    layout->addLayout(nightRow);
+    layout->addWidget(drift_);
+    connect(nightBrightness_, &QSlider::valueChanged, this, &SettingsDialog::showNightBrightness);
+    setDisplaySettings({});
+}
+
+void SettingsDialog::setDisplaySettings(const display::DisplaySettings& s)
+{
+    monitors_->setCurrentIndex(monitors_->findData(int(s.monitors)));
+    nightBrightness_->setValue(s.nightBrightness);
+    showNightBrightness(s.nightBrightness);
+    drift_->setChecked(s.drift);
+}
+
+display::DisplaySettings SettingsDialog::displaySettings() const
+{
+    display::DisplaySettings s;
+    s.monitors = display::Monitors(monitors_->currentData().toInt());
+    s.nightBrightness = nightBrightness_->value();
+    s.drift = drift_->isChecked();
+    return s;
+}
+
+void SettingsDialog::showNightBrightness(int percent)
+{
+    nightBrightnessText_->setText(tr("%1 %").arg(percent));
+}
+
 void SettingsDialog::accept()
 {
     QString error;
-    if (!rt::writeBellSettings(path_, settings(), error)) {
+    if (!rt::writeBellSettings(path_, settings(), error) ||
+        !rt::writeDisplaySettings(path_, displaySettings(), error)) {
         QMessageBox::warning(this, windowTitle(), tr("The settings could not be saved: %1").arg(error));
         return;
     }

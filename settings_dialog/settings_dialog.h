@@ -1,6 +1,7 @@
-// The bells' settings window (shipclock --settings): the bells on or off,
-// quiet hours from and to, the volume, a bell to try it with, and OK, which
-// saves the settings file, or Cancel, which leaves it as it was.
+// The settings window (shipclock --settings): the bells on or off, quiet
+// hours from and to, the volume, a bell to try it with; which monitors show
+// the clock, its brightness during the quiet hours and its drift; and OK,
+// which saves the settings file, or Cancel, which leaves it as it was.
 #pragma once
 
 #include <QDialog>
@@ -8,8 +9,11 @@
 #include <functional>
 
 #include "settings/bell_settings.h"
+#include "settings/display_settings.h"
 
+class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSlider;
 class QTimeEdit;
@@ -25,11 +29,18 @@ public:
     // What the controls say now.
     bells::BellSettings settings() const;
 
+    // The picture's settings: shown as given (the defaults until then), and
+    // what the controls say now.
+    void setDisplaySettings(const display::DisplaySettings& settings);
+    display::DisplaySettings displaySettings() const;
+
     void accept() override;
 
 private:
     void showVolume(int percent);
     void enableControls();
+    void addDisplayControls(QBoxLayout* layout);
+    void showNightBrightness(int percent);
 
     QString path_;
     std::function<void(int)> strike_;
@@ -39,6 +50,10 @@ private:
     QTimeEdit* quietTo_;
     QSlider* volume_;
     QLabel* volumeText_;
+    QComboBox* monitors_;
+    QSlider* nightBrightness_;
+    QLabel* nightBrightnessText_;
+    QCheckBox* drift_;
 };
 
 // Installs the dialog's texts in the language of the user's locale, where

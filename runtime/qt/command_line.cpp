@@ -12,6 +12,9 @@ const QString kWindowId = QStringLiteral("window-id");
 const QString kNoBells = QStringLiteral("no-bells");
 const QString kQuietHours = QStringLiteral("quiet-hours");
 const QString kBellVolume = QStringLiteral("bell-volume");
+const QString kMonitors = QStringLiteral("monitors");
+const QString kNightBrightness = QStringLiteral("night-brightness");
+const QString kDrift = QStringLiteral("drift");
 const QString kSettings = QStringLiteral("settings");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
@@ -25,6 +28,8 @@ const ValueOption kValueOptions[] = {
     {kWindowId, "a window id, in hexadecimal with 0x or in decimal"},
     {kQuietHours, "quiet hours as HH:MM-HH:MM, for example 22:00-07:00"},
     {kBellVolume, "a whole percentage from 0 to 100"},
+    {kMonitors, display::kMonitorsWords},
+    {kNightBrightness, "a whole percentage from 10 to 100"},
 };
 
 const char* wantsOf(const QString& name)
@@ -41,7 +46,7 @@ void describeOptions(QCommandLineParser& parser)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "A full-screen nautical clock that strikes the ship's bells every half hour.\n"
-        "Bell settings are read from $XDG_CONFIG_HOME/shipclock/shipclock.conf\n"
+        "Settings are read from $XDG_CONFIG_HOME/shipclock/shipclock.conf\n"
         "(~/.config/shipclock/shipclock.conf); the options below win over it."));
     parser.addOptions({
         {kRoot, QStringLiteral("Draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window.")},
@@ -51,7 +56,15 @@ void describeOptions(QCommandLineParser& parser)
          QStringLiteral("HH:MM-HH:MM")},
         {kBellVolume, QStringLiteral("The bells' volume, 0 to 100 percent of the sound server's full volume."),
          QStringLiteral("PERCENT")},
-        {kSettings, QStringLiteral("Open the bells' settings window.")},
+        {kMonitors, QStringLiteral("Which monitors show the clock: all; primary (the others keep the desktop); "
+                                   "primary-dark (the others are covered in black). Not in a host's window."),
+         QStringLiteral("WHICH")},
+        {kNightBrightness, QStringLiteral("The whole picture's brightness during the bells' quiet hours, "
+                                          "10 to 100 percent (100: not dimmed)."),
+         QStringLiteral("PERCENT")},
+        {kDrift, QStringLiteral("Move the clock a few pixels every few minutes, round a loop an hour long, "
+                                "against burn-in.")},
+        {kSettings, QStringLiteral("Open the settings window.")},
         {{QStringLiteral("h"), kHelp}, QStringLiteral("Show this help and exit.")},
         {kVersion, QStringLiteral("Show the version and exit.")},
     });
@@ -121,6 +134,20 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& request, QStrin
     }
     if (parser.isSet(kNoBells))
         request.bells.enabled = false;
+    if (parser.isSet(kMonitors)) {
+        const auto monitors = display::parseMonitors(parser.value(kMonitors).toStdString());
+        if (!monitors)
+            return bad(kMonitors);
+        request.display.monitors = *monitors;
+    }
+    if (parser.isSet(kNightBrightness)) {
+        const auto percent = display::parseNightBrightness(parser.value(kNightBrightness).toStdString());
+        if (!percent)
+            return bad(kNightBrightness);
+        request.display.nightBrightness = *percent;
+    }
+    if (parser.isSet(kDrift))
+        request.display.drift = true;
 
     request.host.root = parser.isSet(kRoot);
     if (parser.isSet(kWindowId))

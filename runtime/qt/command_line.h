@@ -1,6 +1,7 @@
 // What the command line asks for: the plain full-screen clock, the clock in
 // a screen-saver host's window, the settings dialog, or a word about the
-// program; and the bells' settings given there, which win over the file's.
+// program; and the bells' and the picture's settings given there, which win
+// over the file's.
 // It is read before anything needs a display, so that --help, --version
 // and a mistyped option answer in any terminal.
 #pragma once
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "settings/bell_settings.h"
+#include "settings/display_settings.h"
 
 namespace rt {
 
@@ -32,6 +34,7 @@ struct CommandLine {
     Action action = Action::Clock;
     HostRequest host;
     bells::BellChoices bells;
+    display::DisplayChoices display;
 };
 
 // Reads the arguments (the program's name first). The host options keep

@@ -30,12 +30,14 @@ private:
 
 struct FormsOnEveryScreen::Seat {
     Monitor monitor;
+    display::MonitorRole role = display::MonitorRole::Clock;
     std::unique_ptr<SeatPlayer> player;  // outlives the form that plays through it
     std::unique_ptr<Form> form;
 };
 
-FormsOnEveryScreen::FormsOnEveryScreen(Services services, MakeForm make)
-    : services_(std::move(services)), make_(std::move(make))
+FormsOnEveryScreen::FormsOnEveryScreen(Services services, MakeForm make, display::Monitors use,
+                                       MakeForm makeDark)
+    : services_(std::move(services)), make_(std::move(make)), makeDark_(std::move(makeDark)), use_(use)
 {
     // Any form that ends ends the program, and with it all the others.
     services_.end = [this, end = std::move(services_.end)] {
@@ -66,6 +68,8 @@ bool FormsOnEveryScreen::start()
     });
     // Qt still lists the screen while it tells of its removal.
     connect(qApp, &QGuiApplication::screenRemoved, this, &FormsOnEveryScreen::follow, Qt::QueuedConnection);
+    // The clock kept to the primary monitor goes where the primary goes.
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &FormsOnEveryScreen::follow, Qt::QueuedConnection);
     return !ended_;
 }
 
@@ -74,28 +78,37 @@ void FormsOnEveryScreen::follow()
     if (ended_)
         return;
     const std::vector<Monitor> now = monitors();
-    std::erase_if(seats_, [&now](const auto& seat) {
-        return std::find(now.begin(), now.end(), seat->monitor) == now.end();
+    std::vector<display::MonitorRole> roles = display::monitorRoles(use_, int(now.size()), primaryMonitor(now));
+    if (!makeDark_)
+        std::replace(roles.begin(), roles.end(), display::MonitorRole::Dark, display::MonitorRole::Desktop);
+    // A seat goes with its monitor, or when its monitor is to show something
+    // else now (the primary has moved).
+    std::erase_if(seats_, [&](const auto& seat) {
+        const auto at = std::find(now.begin(), now.end(), seat->monitor);
+        return at == now.end() || roles[size_t(at - now.begin())] != seat->role;
     });
     chooseRinger();
-    for (const Monitor& monitor : now) {
+    for (size_t i = 0; i < now.size(); ++i) {
         if (ended_)
             return;
-        if (std::none_of(seats_.begin(), seats_.end(), [&](const auto& seat) { return seat->monitor == monitor; }))
-            add(monitor);
+        const Monitor& monitor = now[i];
+        if (roles[i] != display::MonitorRole::Desktop &&
+            std::none_of(seats_.begin(), seats_.end(), [&](const auto& seat) { return seat->monitor == monitor; }))
+            add(monitor, roles[i]);
     }
 }
 
-void FormsOnEveryScreen::add(const Monitor& monitor)
+void FormsOnEveryScreen::add(const Monitor& monitor, display::MonitorRole role)
 {
     auto seat = std::make_unique<Seat>();
     seat->monitor = monitor;
+    seat->role = role;
     seat->player = std::make_unique<SeatPlayer>(services_.sound);
     ScreenInfo screen = screenInfo(monitor.screen);
     screen.pixelWidth = monitor.geometry.width();
     screen.pixelHeight = monitor.geometry.height();
     Services services{services_.platform, services_.clock, services_.locale, *seat->player, screen, services_.appPath, services_.end};
-    seat->form = make_(std::move(services));
+    seat->form = role == display::MonitorRole::Dark ? makeDark_(std::move(services)) : make_(std::move(services));
     static_cast<FormView&>(seat->form->window()).placeOn(monitor.screen, monitor.geometry);
     Form& form = *seat->form;
     seats_.push_back(std::move(seat));
@@ -108,12 +121,18 @@ void FormsOnEveryScreen::add(const Monitor& monitor)
 // strikes the next point, once.
 void FormsOnEveryScreen::chooseRinger()
 {
-    if (seats_.empty() || std::any_of(seats_.begin(), seats_.end(), [](const auto& s) { return s->player->ringing; }))
+    if (std::any_of(seats_.begin(), seats_.end(), [](const auto& s) { return s->player->ringing; }))
         return;
-    const auto primary = std::find_if(seats_.begin(), seats_.end(), [](const auto& s) {
-        return s->monitor.screen == QGuiApplication::primaryScreen();
+    // Only a clock rings; a dark monitor has no bells.
+    const auto clock = [](const auto& s) { return s->role == display::MonitorRole::Clock; };
+    const auto primary = std::find_if(seats_.begin(), seats_.end(), [&](const auto& s) {
+        return clock(s) && s->monitor.screen == QGuiApplication::primaryScreen();
     });
-    (primary != seats_.end() ? *primary : seats_.front())->player->ringing = true;
+    const auto first = std::find_if(seats_.begin(), seats_.end(), clock);
+    if (primary != seats_.end())
+        (*primary)->player->ringing = true;
+    else if (first != seats_.end())
+        (*first)->player->ringing = true;
 }
 
 const Form* FormsOnEveryScreen::ringer() const

@@ -1,7 +1,9 @@
 // The clock on every monitor: one form per monitor, each laid out as a
 // screen of that monitor's size, made when the monitor comes and dropped
 // when it goes. The forms share one set of bells: only one of them, the
-// ringer, is heard, and when its monitor goes another rings on.
+// ringer, is heard, and when its monitor goes another rings on. The user
+// may want the clock on the primary monitor alone, the others left to the
+// desktop or covered by a dark form; then the clock follows the primary.
 #pragma once
 
 #include <QObject>
@@ -13,6 +15,7 @@
 
 #include "runtime/qt/monitors.h"
 #include "runtime/services.h"
+#include "settings/display_settings.h"
 
 namespace rt {
 
@@ -24,7 +27,10 @@ public:
 
     // `services` is what every form shares; each form gets its own monitor
     // in place of services.screen, and services.sound hears only the ringer.
-    FormsOnEveryScreen(Services services, MakeForm make);
+    // `make` makes a clock, `makeDark` the form of a monitor covered in
+    // black; `use` says which monitors get which.
+    FormsOnEveryScreen(Services services, MakeForm make, display::Monitors use = display::Monitors::All,
+                       MakeForm makeDark = {});
     ~FormsOnEveryScreen() override;
 
     // Makes and shows a form on each monitor there is, and follows the
@@ -40,11 +46,13 @@ private:
     // Makes the forms match the monitors there are now: a form for each new
     // monitor, none for a monitor gone or changed in size.
     void follow();
-    void add(const Monitor& monitor);
+    void add(const Monitor& monitor, display::MonitorRole role);
     void chooseRinger();
 
     Services services_;
     MakeForm make_;
+    MakeForm makeDark_;
+    display::Monitors use_;
     std::vector<std::unique_ptr<Seat>> seats_;
     bool ended_ = false;
 };

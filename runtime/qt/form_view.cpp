@@ -341,7 +341,41 @@ void FormView::paint(QPainter& painter, const QRegion& region) const
     painter.setClipRegion(region);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     paintControls(painter, region.boundingRect());
+    if (brightness_ < kFullBrightness)
+        for (const QRect& area : region)
+            dim(painter, area);
     painter.restore();
+}
+
+// Black laid over at the share of the colour to take away scales every
+// channel of what is beneath by the brightness; in bands, as the
+// background, so that no helper thread is woken for it.
+void FormView::dim(QPainter& painter, const QRect& area) const
+{
+    const QColor shade(0, 0, 0, 255 - int(std::lround(255.0 * brightness_ / kFullBrightness)));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (int y = area.top(); y <= area.bottom(); y += kBackgroundBandLines)
+        painter.fillRect(QRect(area.left(), y, area.width(), std::min(kBackgroundBandLines, area.bottom() + 1 - y)),
+                         shade);
+    painter.restore();
+}
+
+void FormView::setBackColour(Colour colour)
+{
+    backColour_ = QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    painted_ = false;
+    if (isExposed())
+        repaint(frameRect());
+}
+
+void FormView::setBrightness(int percent)
+{
+    if (percent == brightness_)
+        return;
+    brightness_ = percent;
+    if (painted_)
+        repaint(frameRect());
 }
 
 void FormView::paintControls(QPainter& painter, const QRectF& area) const
@@ -429,11 +463,11 @@ void FormView::paintPicture(const Picture& picture, const RectF& to)
 
 void FormView::paintBackground(QPainter& painter, const QRectF& rect) const
 {
-    // The window's white back colour shows wherever no picture was painted.
+    // The window's back colour shows wherever no picture was painted.
     const bool covered = std::any_of(pictures_.begin(), pictures_.end(),
                                      [&](const PaintedPicture& p) { return p.target.contains(rect); });
     if (!covered)
-        painter.fillRect(rect, Qt::white);
+        painter.fillRect(rect, backColour_);
     // The bands below replace the clip; what is drawn over the background
     // afterwards keeps the clip it came with.
     painter.save();

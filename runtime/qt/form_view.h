@@ -34,6 +34,8 @@ public:
     void setTopMost() override;
     void hostIn(uint64_t nativeWindow) override;
     void paintPicture(const Picture& picture, const RectF& target) override;
+    void setBackColour(Colour colour) override;
+    void setBrightness(int percent) override;
     void changesPending() override;
 
     // Puts the window on a monitor (`area` of the desktop, on Qt's screen
@@ -79,6 +81,7 @@ private:
     void paint(QPainter& painter, const QRegion& region) const;
     void paintBackground(QPainter& painter, const QRectF& rect) const;
     void paintControls(QPainter& painter, const QRectF& area) const;
+    void dim(QPainter& painter, const QRect& area) const;
     bool isBare(const QPointF& position) const;
     bool coversItsScreen() const;
 
@@ -91,6 +94,8 @@ private:
     QRect monitor_;            // the part of the desktop placeOn chose, in desktop pixels
     std::vector<PaintedPicture> pictures_;
     QSize frameSize_;  // empty: the window's own size
+    QColor backColour_ = Qt::white;
+    int brightness_ = kFullBrightness;
     QImage frame_;     // a miniature's frame at full size
     bool sendsInPieces_;    // large regions go to the backing store in bands
     bool painted_ = false;  // the backing store holds the whole window

@@ -64,4 +64,19 @@ std::vector<Monitor> monitors()
     return found;
 }
 
+int primaryMonitor(const std::vector<Monitor>& monitors)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return -1;
+    for (size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].screen == primary && monitors[i].geometry == primary->geometry())
+            return int(i);
+    // Heads joined into one screen by Xinerama alone: the first of them.
+    for (size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].screen == primary)
+            return int(i);
+    return -1;
+}
+
 }  // namespace rt

@@ -20,4 +20,8 @@ struct Monitor {
 // over them all; there the heads themselves are the monitors.
 std::vector<Monitor> monitors();
 
+// Which of them is the primary monitor: the one that is Qt's primary
+// screen, else the first on it; -1 when none is.
+int primaryMonitor(const std::vector<Monitor>& monitors);
+
 }  // namespace rt

@@ -6,11 +6,18 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <utility>
+#include <vector>
+
 namespace rt {
 
 namespace {
 
 const QString kGroup = QStringLiteral("Bells");
+const QString kDisplayGroup = QStringLiteral("Display");
+const QString kMonitors = QStringLiteral("Monitors");
+const QString kNightBrightness = QStringLiteral("NightBrightness");
+const QString kDrift = QStringLiteral("Drift");
 const QString kEnabled = QStringLiteral("Enabled");
 const QString kQuietHours = QStringLiteral("QuietHours");
 const QString kVolume = QStringLiteral("Volume");
@@ -42,6 +49,39 @@ bool holdsSomethingElse(const QString& path)
     return false;
 }
 
+// Whether QSettings made sense of the file: an INI file, read or written.
+bool readsAsSettings(const QSettings& file, const QString& path)
+{
+    return file.status() == QSettings::NoError && !(file.allKeys().isEmpty() && holdsSomethingElse(path));
+}
+
+QString trueOrFalse(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Writes a whole group, making the folder when needed; the file's other
+// groups stay as they are.
+bool writeGroup(const QString& path, const QString& group, const std::vector<std::pair<QString, QVariant>>& values,
+                QString& error)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        error = QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).absolutePath());
+        return false;
+    }
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(group);
+    for (const auto& [key, value] : values)
+        file.setValue(key, value);
+    file.endGroup();
+    file.sync();
+    if (!readsAsSettings(file, path)) {
+        error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString settingsFilePath()
@@ -61,7 +101,7 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
         return choices;
     }
     QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError || (file.allKeys().isEmpty() && holdsSomethingElse(path))) {
+    if (!readsAsSettings(file, path)) {
         warn(QStringLiteral("%1: is not a settings file of the INI kind; the bells keep their defaults").arg(path));
         return choices;
     }
@@ -76,7 +116,7 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
         if (const auto enabled = bells::parseEnabled(text.toStdString()))
             choices.enabled = *enabled;
         else
-            bad(kEnabled, text, "true or false", defaults.enabled ? QStringLiteral("true") : QStringLiteral("false"));
+            bad(kEnabled, text, "true or false", trueOrFalse(defaults.enabled));
     }
     if (file.contains(kQuietHours)) {
         const QString text = textOf(file.value(kQuietHours));
@@ -100,22 +140,62 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
 
 bool writeBellSettings(const QString& path, const bells::BellSettings& settings, QString& error)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        error = QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).absolutePath());
-        return false;
-    }
+    return writeGroup(path, kGroup,
+                      {{kEnabled, trueOrFalse(settings.enabled)},
+                       {kQuietHours, QString::fromStdString(settings.quietHours.text())},
+                       {kVolume, settings.volume}},
+                      error);
+}
+
+display::DisplayChoices readDisplaySettings(const QString& path, const std::function<void(const QString&)>& warn)
+{
+    display::DisplayChoices choices;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return choices;
     QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(kGroup);
-    file.setValue(kEnabled, settings.enabled ? QStringLiteral("true") : QStringLiteral("false"));
-    file.setValue(kQuietHours, QString::fromStdString(settings.quietHours.text()));
-    file.setValue(kVolume, settings.volume);
-    file.endGroup();
-    file.sync();
-    if (file.status() != QSettings::NoError || (file.allKeys().isEmpty() && holdsSomethingElse(path))) {
-        error = QStringLiteral("cannot write %1").arg(path);
-        return false;
+    if (!readsAsSettings(file, path))
+        return choices;
+    file.beginGroup(kDisplayGroup);
+    const auto bad = [&](const QString& key, const QString& value, const char* wants, const QString& fallback) {
+        warn(QStringLiteral("%1: [%2] %3=%4 is not %5; using %6")
+                 .arg(path, kDisplayGroup, key, value, QString::fromLatin1(wants), fallback));
+    };
+    const display::DisplaySettings defaults;
+    if (file.contains(kMonitors)) {
+        const QString text = textOf(file.value(kMonitors));
+        if (const auto monitors = display::parseMonitors(text.toStdString()))
+            choices.monitors = *monitors;
+        else
+            bad(kMonitors, text, display::kMonitorsWords, QString::fromLatin1(display::monitorsText(defaults.monitors)));
     }
-    return true;
+    if (file.contains(kNightBrightness)) {
+        const QString text = textOf(file.value(kNightBrightness));
+        if (const auto percent = display::parseNightBrightness(text.toStdString()))
+            choices.nightBrightness = *percent;
+        else
+            bad(kNightBrightness, text, "a whole percentage from 10 to 100", QString::number(defaults.nightBrightness));
+    }
+    if (file.contains(kDrift)) {
+        const QString text = textOf(file.value(kDrift));
+        if (const auto drift = bells::parseEnabled(text.toStdString()))
+            choices.drift = *drift;
+        else
+            bad(kDrift, text, "true or false", trueOrFalse(defaults.drift));
+    }
+    for (const QString& key : file.childKeys())
+        if (key != kMonitors && key != kNightBrightness && key != kDrift)
+            warn(QStringLiteral("%1: [%2] %3 is not a setting of the display; ignored").arg(path, kDisplayGroup, key));
+    return choices;
+}
+
+bool writeDisplaySettings(const QString& path, const display::DisplaySettings& settings, QString& error)
+{
+    return writeGroup(path, kDisplayGroup,
+                      {{kMonitors, QString::fromLatin1(display::monitorsText(settings.monitors))},
+                       {kNightBrightness, settings.nightBrightness},
+                       {kDrift, trueOrFalse(settings.drift)}},
+                      error);
 }
 
 }  // namespace rt

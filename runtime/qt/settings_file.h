@@ -1,7 +1,9 @@
 // The user's settings file, $XDG_CONFIG_HOME/shipclock/shipclock.conf: an
 // INI file whose [Bells] group holds Enabled (true or false), QuietHours
-// (HH:MM-HH:MM) and Volume (0 to 100). The clock only reads it; the
-// settings dialog writes it.
+// (HH:MM-HH:MM) and Volume (0 to 100), and whose [Display] group holds
+// Monitors (all, primary or primary-dark), NightBrightness (10 to 100) and
+// Drift (true or false). The clock only reads it; the settings dialog
+// writes it.
 #pragma once
 
 #include <QString>
@@ -9,6 +11,7 @@
 #include <functional>
 
 #include "settings/bell_settings.h"
+#include "settings/display_settings.h"
 
 namespace rt {
 
@@ -23,5 +26,13 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
 // Writes the whole [Bells] group, making the folder when needed. False,
 // with the reason in `error`, when the file could not be written.
 bool writeBellSettings(const QString& path, const bells::BellSettings& settings, QString& error);
+
+// The picture's settings the file gives, as readBellSettings reads the
+// bells': a bad key is reported, naming the file and the key. A file that
+// cannot be read at all is left to readBellSettings to report.
+display::DisplayChoices readDisplaySettings(const QString& path, const std::function<void(const QString&)>& warn);
+
+// Writes the whole [Display] group, as writeBellSettings does [Bells].
+bool writeDisplaySettings(const QString& path, const display::DisplaySettings& settings, QString& error);
 
 }  // namespace rt

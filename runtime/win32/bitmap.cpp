@@ -82,6 +82,19 @@ void Bitmap::fill(const PixelRect& area, uint32_t rgb)
         std::fill_n(row(y) + a.x, a.width, rgb);
 }
 
+void Bitmap::scale(const PixelRect& area, int percent)
+{
+    const PixelRect a = area.intersected(rect());
+    GdiFlush();
+    const uint32_t share = uint32_t(percent);
+    const auto channel = [share](uint32_t pixel, int shift) {
+        return (((pixel >> shift) & 0xFFu) * share + 50u) / 100u << shift;
+    };
+    for (int y = a.y; y < a.bottom(); ++y)
+        for (uint32_t* p = row(y) + a.x; p != row(y) + a.right(); ++p)
+            *p = channel(*p, 16) | channel(*p, 8) | channel(*p, 0);
+}
+
 void Bitmap::copyFrom(const Bitmap& other, const PixelRect& area)
 {
     const PixelRect a = area.intersected(rect()).intersected(other.rect());

@@ -45,6 +45,8 @@ public:
     uint32_t* row(int y) const { return bits_ + ptrdiff_t(y) * size_.width; }
 
     void fill(const PixelRect& area, uint32_t rgb);
+    // Scales every channel of the area's pixels to this share, in percent.
+    void scale(const PixelRect& area, int percent);
     // Copies the same area of another bitmap of the same size.
     void copyFrom(const Bitmap& other, const PixelRect& area);
     // Draws pixels at `at`, over what is there, inside `clip` only: a

@@ -16,7 +16,6 @@ namespace {
 const wchar_t* const kClassName = L"shipclock";
 // Posted once the handlers now running are done: repaint what changed.
 constexpr UINT kRepaintMessage = WM_APP + 1;
-constexpr uint32_t kWhite = 0x00FFFFFF;
 // The program file's icon group.
 constexpr int kIconGroup = 1;
 
@@ -203,8 +202,8 @@ void Win32FormWindow::rebuildBuffers()
     back_ = Bitmap(size);
     if (background_.isNull() || back_.isNull())
         return;
-    // The window's white back colour shows wherever no picture is painted.
-    background_.fill(background_.rect(), kWhite);
+    // The window's back colour shows wherever no picture is painted.
+    background_.fill(background_.rect(), backColour_);
     for (const PaintedPicture& painted : pictures_)
         drawPicture(painted);
     repaint(back_.rect());
@@ -221,6 +220,21 @@ void Win32FormWindow::paintPicture(const Picture& picture, const RectF& target)
     pictures_.push_back(painted);
     drawPicture(painted);
     repaint(painted.target);
+}
+
+void Win32FormWindow::setBackColour(Colour colour)
+{
+    // Colours are 0x00BBGGRR; the bitmaps' pixels 0x00RRGGBB.
+    backColour_ = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+    rebuildBuffers();
+}
+
+void Win32FormWindow::setBrightness(int percent)
+{
+    if (percent == brightness_)
+        return;
+    brightness_ = percent;
+    repaint(back_.rect());
 }
 
 void Win32FormWindow::drawPicture(const PaintedPicture& painted)
@@ -271,6 +285,8 @@ void Win32FormWindow::repaint(const PixelRect& area)
             RestoreDC(back_.dc(), saved);
         }
     }
+    if (brightness_ < kFullBrightness)
+        back_.scale(a, brightness_);
     GdiFlush();
     if (miniature()) {
         InvalidateRect(window_, nullptr, FALSE);

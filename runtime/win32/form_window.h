@@ -36,6 +36,8 @@ public:
     void setTopMost() override;
     void hostIn(uint64_t nativeWindow) override;
     void paintPicture(const Picture& picture, const RectF& target) override;
+    void setBackColour(Colour colour) override;
+    void setBrightness(int percent) override;
     void changesPending() override;
 
     // Puts the window on a monitor whose top left is `origin` on the
@@ -77,6 +79,8 @@ private:
     Bitmap background_;      // white, and the pictures painted on the form
     Bitmap back_;            // the background with the controls over it
     std::vector<PaintedPicture> pictures_;
+    uint32_t backColour_ = 0x00FFFFFF;  // 0x00RRGGBB, as the bitmaps hold it
+    int brightness_ = kFullBrightness;
     bool repaintQueued_ = false;
     bool pressOnBare_ = false;
 };

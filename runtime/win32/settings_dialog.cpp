@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/win32/services.h"
 #include "runtime/win32/settings_dialog_ids.h"
@@ -26,6 +27,7 @@ constexpr int kLongestTime = 16;
 // What the dialog holds while it is open.
 struct DialogState {
     bells::BellSettings settings;
+    display::DisplaySettings display;
     std::unique_ptr<SoundPlayer> player;
     int playerVolume = -1;
 };
@@ -92,6 +94,47 @@ void fill(HWND dialog, const bells::BellSettings& s)
     enableControls(dialog);
 }
 
+// The monitor choices in the order the list shows them.
+constexpr std::pair<display::Monitors, UINT> kMonitorChoices[] = {
+    {display::Monitors::All, IDS_MONITORS_ALL},
+    {display::Monitors::Primary, IDS_MONITORS_PRIMARY},
+    {display::Monitors::PrimaryDark, IDS_MONITORS_PRIMARY_DARK},
+};
+
+void showNightBrightness(HWND dialog)
+{
+    const auto percent = SendDlgItemMessageW(dialog, IDC_NIGHT, TBM_GETPOS, 0, 0);
+    SetDlgItemTextW(dialog, IDC_NIGHT_TEXT, (std::to_wstring(percent) + L" %").c_str());
+}
+
+void fillDisplay(HWND dialog, const display::DisplaySettings& s)
+{
+    HWND monitors = GetDlgItem(dialog, IDC_MONITORS);
+    for (size_t i = 0; i < std::size(kMonitorChoices); ++i) {
+        SendMessageW(monitors, CB_ADDSTRING, 0, LPARAM(loadText(kMonitorChoices[i].second).c_str()));
+        if (kMonitorChoices[i].first == s.monitors)
+            SendMessageW(monitors, CB_SETCURSEL, WPARAM(i), 0);
+    }
+    HWND night = GetDlgItem(dialog, IDC_NIGHT);
+    SendMessageW(night, TBM_SETRANGE, TRUE, MAKELPARAM(display::kMinNightBrightness, display::kMaxNightBrightness));
+    SendMessageW(night, TBM_SETTICFREQ, kVolumeStep * 2, 0);
+    SendMessageW(night, TBM_SETPAGESIZE, 0, kVolumeStep * 2);
+    SendMessageW(night, TBM_SETPOS, TRUE, s.nightBrightness);
+    showNightBrightness(dialog);
+    CheckDlgButton(dialog, IDC_DRIFT, s.drift ? BST_CHECKED : BST_UNCHECKED);
+}
+
+display::DisplaySettings readDisplay(HWND dialog)
+{
+    display::DisplaySettings s;
+    const auto chosen = SendDlgItemMessageW(dialog, IDC_MONITORS, CB_GETCURSEL, 0, 0);
+    if (chosen >= 0 && size_t(chosen) < std::size(kMonitorChoices))
+        s.monitors = kMonitorChoices[chosen].first;
+    s.nightBrightness = int(SendDlgItemMessageW(dialog, IDC_NIGHT, TBM_GETPOS, 0, 0));
+    s.drift = checked(dialog, IDC_DRIFT);
+    return s;
+}
+
 // The settings the dialog shows, or nothing when a quiet-hours time is not
 // a time of day.
 std::optional<bells::BellSettings> read(HWND dialog)
@@ -135,7 +178,7 @@ void accept(HWND dialog)
         return;
     }
     std::string error;
-    if (!writeBellSettings(*s, error)) {
+    if (!writeBellSettings(*s, error) || !writeDisplaySettings(readDisplay(dialog), error)) {
         std::wstring text = loadText(IDS_NOT_SAVED);
         const size_t at = text.find(L"%s");
         if (at != std::wstring::npos)
@@ -153,9 +196,11 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG:
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         fill(dialog, reinterpret_cast<DialogState*>(lParam)->settings);
+        fillDisplay(dialog, reinterpret_cast<DialogState*>(lParam)->display);
         return TRUE;
     case WM_HSCROLL:
         showVolume(dialog);
+        showNightBrightness(dialog);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -181,14 +226,15 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings)
+int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings,
+                      const display::DisplaySettings& displaySettings)
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     HWND parent = HWND(uintptr_t(owner));
     if (parent && !IsWindow(parent))
         parent = nullptr;
-    DialogState state{settings, nullptr, -1};
+    DialogState state{settings, displaySettings, nullptr, -1};
     const INT_PTR result = DialogBoxParamW(instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
                                            LPARAM(&state));
     return result == -1 ? 1 : 0;

@@ -47,5 +47,29 @@
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
+    <message>
+        <source>All monitors</source>
+        <translation>Все мониторы</translation>
+    </message>
+    <message>
+        <source>The primary monitor only</source>
+        <translation>Только основной монитор</translation>
+    </message>
+    <message>
+        <source>The primary monitor only, the others dark</source>
+        <translation>Только основной монитор, остальные тёмные</translation>
+    </message>
+    <message>
+        <source>Monitors</source>
+        <translation>Мониторы</translation>
+    </message>
+    <message>
+        <source>Brightness during quiet hours</source>
+        <translation>Яркость в тихие часы</translation>
+    </message>
+    <message>
+        <source>Move the clock a little now and then, against burn-in</source>
+        <translation>Понемногу сдвигать часы, чтобы экран не выгорал</translation>
+    </message>
 </context>
 </TS>

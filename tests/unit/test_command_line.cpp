@@ -57,6 +57,23 @@ TEST(CommandLine, HostOptionsKeepTheirSpellingsAndCombineWithTheBells)
     EXPECT_EQ(spaced.line.bells.quietHours, bells::QuietHours{});
 }
 
+TEST(CommandLine, TakesThePicturesOptions)
+{
+    const Parsed none = parse({});
+    EXPECT_FALSE(none.line.display.monitors || none.line.display.nightBrightness || none.line.display.drift);
+
+    const Parsed all = parse({"--monitors", "primary-dark", "--night-brightness=10", "--drift"});
+    ASSERT_TRUE(all.ok) << all.error.toStdString();
+    EXPECT_EQ(all.line.display.monitors, display::Monitors::PrimaryDark);
+    EXPECT_EQ(all.line.display.nightBrightness, 10);
+    EXPECT_EQ(all.line.display.drift, true);
+
+    const Parsed host = parse({"-root", "-monitors", "PRIMARY", "-night-brightness", "100"});
+    ASSERT_TRUE(host.ok) << host.error.toStdString();
+    EXPECT_EQ(host.line.display.monitors, display::Monitors::Primary);
+    EXPECT_EQ(host.line.display.nightBrightness, 100);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverTheRest)
 {
     for (const char* help : {"--help", "-h", "-help"}) {
@@ -87,6 +104,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
          "--quiet-hours needs quiet hours as HH:MM-HH:MM, for example 22:00-07:00; see shipclock --help"},
         {{"--window-id"}, "--window-id needs a window id, in hexadecimal with 0x or in decimal; see shipclock --help"},
         {{"--root", "extra"}, "unexpected argument \"extra\"; see shipclock --help"},
+        {{"--monitors", "left"}, "--monitors takes all, primary or primary-dark, not \"left\"; see shipclock --help"},
+        {{"--monitors"}, "--monitors needs all, primary or primary-dark; see shipclock --help"},
+        {{"--night-brightness", "5"},
+         "--night-brightness takes a whole percentage from 10 to 100, not \"5\"; see shipclock --help"},
+        {{"-night-brightness=dim"},
+         "-night-brightness takes a whole percentage from 10 to 100, not \"dim\"; see shipclock --help"},
     };
     for (const auto& c : cases) {
         const Parsed p = parse(c.args);

@@ -120,3 +120,55 @@ TEST(SettingsFile, LivesUnderTheUsersConfigFolder)
     EXPECT_EQ(rt::settingsFilePath(), QStringLiteral("/tmp/somewhere/config/shipclock/shipclock.conf"));
     qputenv("XDG_CONFIG_HOME", saved);
 }
+
+// The picture's group beside the bells': good values given, each bad one a
+// warning naming the file and the key and the default used instead; and
+// both groups written into one file read back, neither disturbing the other.
+TEST(SettingsFile, TheDisplayGroupWarnsOfBadValuesAndReadsBackBesideTheBells)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray contents;
+        display::DisplayChoices expected;
+        std::vector<const char*> warned;  // key and default, in each warning
+    } cases[] = {
+        {"all good", "[Display]\nMonitors=primary-dark\nNightBrightness=25\nDrift=true\n",
+         {display::Monitors::PrimaryDark, 25, true}, {}},
+        {"bad of each kind", "[Display]\nMonitors=left\nNightBrightness=5\nDrift=sometimes\n", {},
+         {"Monitors=left is not all, primary or primary-dark; using all",
+          "NightBrightness=5 is not a whole percentage from 10 to 100; using 100",
+          "Drift=sometimes is not true or false; using false"}},
+        {"a misspelt key", "[Display]\nMonitor=primary\nDrift=TRUE\n", {std::nullopt, std::nullopt, true},
+         {"Monitor is not a setting of the display"}},
+        {"bells only", "[Bells]\nVolume=40\n", {}, {}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("display-%1.conf").arg(++n));
+        ASSERT_TRUE(write(path, c.contents));
+        std::vector<std::string> warnings;
+        const display::DisplayChoices got =
+            rt::readDisplaySettings(path, [&](const QString& w) { warnings.push_back(w.toStdString()); });
+        EXPECT_EQ(got.monitors, c.expected.monitors) << c.name;
+        EXPECT_EQ(got.nightBrightness, c.expected.nightBrightness) << c.name;
+        EXPECT_EQ(got.drift, c.expected.drift) << c.name;
+        ASSERT_EQ(warnings.size(), c.warned.size()) << c.name;
+        for (size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find(path.toStdString() + ": [Display] "), std::string::npos) << warnings[i];
+            EXPECT_NE(warnings[i].find(c.warned[i]), std::string::npos) << warnings[i];
+        }
+    }
+
+    const QString path = dir.filePath(QStringLiteral("both/shipclock.conf"));
+    const bells::BellSettings bellSettings{true, QuietHours{22 * 60, 7 * 60}, 60};
+    const display::DisplaySettings displaySettings{display::Monitors::Primary, 35, true};
+    QString error;
+    ASSERT_TRUE(rt::writeBellSettings(path, bellSettings, error)) << error.toStdString();
+    ASSERT_TRUE(rt::writeDisplaySettings(path, displaySettings, error)) << error.toStdString();
+    const Read bellsBack = readFrom(path);
+    EXPECT_TRUE(bellsBack.warnings.empty());
+    EXPECT_EQ(bells::settle(bellsBack.choices, {}), bellSettings);
+    EXPECT_EQ(display::settle(rt::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+              displaySettings);
+}

@@ -71,6 +71,10 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     type(QStringLiteral("11:00"));
     keys({QStringLiteral("Tab")});
     type(QStringLiteral("13:00"));
+    // Past the volume and the bell button: the monitors' list (its last
+    // choice), the night's brightness (its lowest) and the drift's box.
+    keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("End"),
+          QStringLiteral("Tab"), QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("space")});
     keys({QStringLiteral("Return")});
     ASSERT_TRUE(dialog.waitForFinished(30000)) << "the dialog stayed open: " << describe(dialog);
     EXPECT_EQ(dialog.exitCode(), 0);
@@ -78,6 +82,9 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Enabled")), QStringLiteral("true"));
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("QuietHours")), QStringLiteral("11:00-13:00"));
     EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Volume")), QStringLiteral("100"));
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Monitors")), QStringLiteral("primary-dark"));
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("NightBrightness")), QStringLiteral("10"));
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Drift")), QStringLiteral("true"));
 
     // The clock started next in the same session runs on: no key is left
     // down.
