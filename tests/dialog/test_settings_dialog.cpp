@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -108,6 +110,44 @@ TEST(SettingsDialog, ShowsTheSettingsAndSavesWhatTheUserChose)
     EXPECT_FALSE(readBack(path).enabled);
 }
 
+// The picture's settings: shown as given, chosen as a user would, and saved
+// beside the bells' in the same file.
+TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shipclock.conf"));
+    SettingsDialog dialog(path, BellSettings{}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* monitors = control<QComboBox>(dialog, "monitors");
+    auto* night = control<QSlider>(dialog, "nightBrightness");
+    auto* drift = control<QCheckBox>(dialog, "drift");
+    ASSERT_TRUE(monitors && night && drift);
+    EXPECT_EQ(dialog.displaySettings(), display::DisplaySettings{});
+
+    monitors->setFocus();
+    QTest::keyClick(monitors, Qt::Key_End);
+    night->setFocus();
+    QTest::keyClick(night, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(night, Qt::Key_PageUp);  // ten at a time
+    EXPECT_EQ(control<QLabel>(dialog, "nightBrightnessText")->text(), QStringLiteral("40 %"));
+    QTest::mouseClick(drift, Qt::LeftButton);
+    QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    const display::DisplaySettings saved{display::Monitors::PrimaryDark, 40, true};
+    EXPECT_EQ(display::settle(rt::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+              saved);
+    EXPECT_EQ(readBack(path), BellSettings{});
+
+    SettingsDialog again(path, readBack(path), nullptr);
+    again.setDisplaySettings(saved);
+    EXPECT_EQ(control<QComboBox>(again, "monitors")->currentIndex(), 2);
+    EXPECT_EQ(control<QSlider>(again, "nightBrightness")->value(), 40);
+    EXPECT_EQ(again.displaySettings(), saved);
+}
+
 TEST(SettingsDialog, CancelLeavesTheFileAsItWas)
 {
     QTemporaryDir dir;
@@ -141,6 +181,9 @@ TEST(SettingsDialog, SpeaksRussianInARussianLocale)
     EXPECT_EQ(russian.windowTitle(), QStringLiteral("Настройки морских часов"));
     EXPECT_EQ(control<QPushButton>(russian, "strike")->text(), QStringLiteral("Ударить в рынду"));
     EXPECT_EQ(button(russian, QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(control<QComboBox>(russian, "monitors")->itemText(2),
+              QStringLiteral("Только основной монитор, остальные тёмные"));
+    EXPECT_EQ(control<QCheckBox>(russian, "drift")->text(), QStringLiteral("Понемногу сдвигать часы, чтобы экран не выгорал"));
     QLocale::setDefault(QLocale::c());
 }
 
