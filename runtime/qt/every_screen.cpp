@@ -88,14 +88,17 @@ void FormsOnEveryScreen::follow()
         return at == now.end() || roles[size_t(at - now.begin())] != seat->role;
     });
     chooseRinger();
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (ended_)
-            return;
-        const Monitor& monitor = now[i];
-        if (roles[i] != display::MonitorRole::Desktop &&
-            std::none_of(seats_.begin(), seats_.end(), [&](const auto& seat) { return seat->monitor == monitor; }))
-            add(monitor, roles[i]);
-    }
+    // Dark monitors first, so that where monitors overlap (a part of the
+    // desktop shown twice) the clock made after them is above them.
+    for (const display::MonitorRole role : {display::MonitorRole::Dark, display::MonitorRole::Clock})
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (ended_)
+                return;
+            const Monitor& monitor = now[i];
+            if (roles[i] == role &&
+                std::none_of(seats_.begin(), seats_.end(), [&](const auto& seat) { return seat->monitor == monitor; }))
+                add(monitor, roles[i]);
+        }
 }
 
 void FormsOnEveryScreen::add(const Monitor& monitor, display::MonitorRole role)

@@ -331,3 +331,43 @@ TEST(Drift, TheClockMovesAsOneAndIsBackInPlaceOnTheHour)
         EXPECT_EQ(clock.state(), QProcess::Running) << describe(clock);
     }
 }
+
+// Monitors that come and go while the clock keeps to the primary (RandR
+// monitors of Xvfb, without a window manager): one added is covered in
+// black; one made primary takes the clock, the old one going black; the
+// primary removed, the clock moves to the one that is primary now.
+TEST(Monitors, TheClockFollowsThePrimaryAndANewMonitorIsCoveredInBlack)
+{
+    XSession x(1600, 600, false);
+    const auto xrandr = [&x](const QStringList& args) {
+        return x.command(QStringLiteral("xrandr"), args).exitCode == 0;
+    };
+    QProcess& clock = x.launch(kProgram, {QStringLiteral("--monitors"), QStringLiteral("primary-dark")}, russian());
+    ASSERT_TRUE(waitUntil([&] { return visibleForms(x).size() == 1; }, 30000, 200)) << describe(clock);
+    const QRect whole(0, 0, 1600, 600), right(900, 60, 640, 480);
+    std::vector<std::string> misplaced;
+    EXPECT_TRUE(waitUntil([&] { return (misplaced = misplacedDial(x.screenshot(), whole)).empty(); }, 20000, 300))
+        << join(misplaced);
+
+    // The new monitor, over the right of the screen, shows neither the
+    // clock nor the desktop.
+    ASSERT_TRUE(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("right"),
+                        QStringLiteral("640/170x480/127+900+60"), QStringLiteral("none")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleForms(x).size() == 2; }, 15000, 200)) << describe(clock);
+    EXPECT_TRUE(waitUntil([&] { return shareOf(x.screenshot(), right, qRgb(0, 0, 0)) == 1.0; }, 15000, 300));
+
+    // Made the primary, it takes the clock.
+    ASSERT_TRUE(xrandr({QStringLiteral("--delmonitor"), QStringLiteral("right")}));
+    ASSERT_TRUE(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("*right"),
+                        QStringLiteral("640/170x480/127+900+60"), QStringLiteral("none")}));
+    EXPECT_TRUE(waitUntil([&] { return (misplaced = misplacedDial(x.screenshot(), right)).empty(); }, 20000, 300))
+        << join(misplaced);
+    EXPECT_EQ(visibleForms(x).size(), 2u);
+
+    // Gone, the clock is back on the monitor that is left.
+    ASSERT_TRUE(xrandr({QStringLiteral("--delmonitor"), QStringLiteral("right")}));
+    EXPECT_TRUE(waitUntil([&] { return visibleForms(x).size() == 1; }, 15000, 200));
+    EXPECT_TRUE(waitUntil([&] { return (misplaced = misplacedDial(x.screenshot(), whole)).empty(); }, 20000, 300))
+        << join(misplaced);
+    EXPECT_EQ(clock.state(), QProcess::Running) << describe(clock);
+}
