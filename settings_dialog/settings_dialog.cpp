@@ -43,6 +43,19 @@ QTimeEdit* timeEdit(const QString& name, int minutes, QWidget* parent)
     return edit;
 }
 
+// A slider of whole percentages, a page and a tick every ten.
+QSlider* percentSlider(const QString& name, int low, int high, QWidget* parent)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(name);
+    slider->setRange(low, high);
+    slider->setSingleStep(1);
+    slider->setPageStep(kVolumeStep * 2);
+    slider->setTickInterval(kVolumeStep * 2);
+    slider->setTickPosition(QSlider::TicksBelow);
+    return slider;
+}
+
 }  // namespace
 
 SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& settings,
@@ -71,13 +84,7 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     quietRow->addWidget(quietTo_);
     quietRow->addStretch();
 
-    volume_ = new QSlider(Qt::Horizontal, this);
-    volume_->setObjectName(QStringLiteral("volume"));
-    volume_->setRange(bells::kMinVolume, bells::kMaxVolume);
-    volume_->setSingleStep(1);
-    volume_->setPageStep(kVolumeStep * 2);
-    volume_->setTickInterval(kVolumeStep * 2);
-    volume_->setTickPosition(QSlider::TicksBelow);
+    volume_ = percentSlider(QStringLiteral("volume"), bells::kMinVolume, bells::kMaxVolume, this);
     volume_->setValue(settings.volume);
     volumeText_ = new QLabel(this);
     volumeText_->setObjectName(QStringLiteral("volumeText"));
@@ -136,12 +143,8 @@ void SettingsDialog::addDisplayControls(QBoxLayout* layout)
     monitorsRow->addWidget(new QLabel(tr("Monitors"), this));
     monitorsRow->addWidget(monitors_, 1);
 
-    nightBrightness_ = new QSlider(Qt::Horizontal, this);
-    nightBrightness_->setObjectName(QStringLiteral("nightBrightness"));
-    nightBrightness_->setRange(display::kMinNightBrightness, display::kMaxNightBrightness);
-    nightBrightness_->setPageStep(kVolumeStep * 2);
-    nightBrightness_->setTickInterval(kVolumeStep * 2);
-    nightBrightness_->setTickPosition(QSlider::TicksBelow);
+    nightBrightness_ = percentSlider(QStringLiteral("nightBrightness"), display::kMinNightBrightness,
+                                     display::kMaxNightBrightness, this);
     nightBrightnessText_ = new QLabel(this);
     nightBrightnessText_->setObjectName(QStringLiteral("nightBrightnessText"));
     nightBrightnessText_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100 %")));

@@ -76,6 +76,15 @@ void enableControls(HWND dialog)
     EnableWindow(GetDlgItem(dialog, IDC_QUIET_TO), on && checked(dialog, IDC_QUIET));
 }
 
+// A slider of whole percentages with a tick every ten.
+void setUpPercentSlider(HWND slider, int low, int high, int value)
+{
+    SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(low, high));
+    SendMessageW(slider, TBM_SETTICFREQ, kVolumeStep * 2, 0);
+    SendMessageW(slider, TBM_SETPAGESIZE, 0, kVolumeStep * 2);
+    SendMessageW(slider, TBM_SETPOS, TRUE, value);
+}
+
 void fill(HWND dialog, const bells::BellSettings& s)
 {
     CheckDlgButton(dialog, IDC_BELLS, s.enabled ? BST_CHECKED : BST_UNCHECKED);
@@ -85,11 +94,7 @@ void fill(HWND dialog, const bells::BellSettings& s)
     SetDlgItemTextW(dialog, IDC_QUIET_TO, clockText(shown.to).c_str());
     SendDlgItemMessageW(dialog, IDC_QUIET_FROM, EM_LIMITTEXT, 5, 0);
     SendDlgItemMessageW(dialog, IDC_QUIET_TO, EM_LIMITTEXT, 5, 0);
-    HWND volume = GetDlgItem(dialog, IDC_VOLUME);
-    SendMessageW(volume, TBM_SETRANGE, TRUE, MAKELPARAM(bells::kMinVolume, bells::kMaxVolume));
-    SendMessageW(volume, TBM_SETTICFREQ, kVolumeStep * 2, 0);
-    SendMessageW(volume, TBM_SETPAGESIZE, 0, kVolumeStep * 2);
-    SendMessageW(volume, TBM_SETPOS, TRUE, s.volume);
+    setUpPercentSlider(GetDlgItem(dialog, IDC_VOLUME), bells::kMinVolume, bells::kMaxVolume, s.volume);
     showVolume(dialog);
     enableControls(dialog);
 }
@@ -115,11 +120,8 @@ void fillDisplay(HWND dialog, const display::DisplaySettings& s)
         if (kMonitorChoices[i].first == s.monitors)
             SendMessageW(monitors, CB_SETCURSEL, WPARAM(i), 0);
     }
-    HWND night = GetDlgItem(dialog, IDC_NIGHT);
-    SendMessageW(night, TBM_SETRANGE, TRUE, MAKELPARAM(display::kMinNightBrightness, display::kMaxNightBrightness));
-    SendMessageW(night, TBM_SETTICFREQ, kVolumeStep * 2, 0);
-    SendMessageW(night, TBM_SETPAGESIZE, 0, kVolumeStep * 2);
-    SendMessageW(night, TBM_SETPOS, TRUE, s.nightBrightness);
+    setUpPercentSlider(GetDlgItem(dialog, IDC_NIGHT), display::kMinNightBrightness, display::kMaxNightBrightness,
+                       s.nightBrightness);
     showNightBrightness(dialog);
     CheckDlgButton(dialog, IDC_DRIFT, s.drift ? BST_CHECKED : BST_UNCHECKED);
 }

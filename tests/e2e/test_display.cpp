@@ -122,25 +122,19 @@ TEST(Monitors, PrimaryDarkCoversTheOthersAndAClickThereEndsEverything)
 // One clock and one black monitor strike one bell at the half hour.
 TEST(Monitors, OneBellWhicheverMonitorsShowTheClock)
 {
-    bells_test::PulseServer pulse;
-    ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
+    packaging_test::HalfHourListener bells;
+    ASSERT_TRUE(bells.start()) << bells.error().toStdString();
     XSession x(kHeads, false);
-    packaging_test::StreamCounter streams;
-    ASSERT_TRUE(streams.start(pulse));
-    bells_test::Recording recording;
-    ASSERT_TRUE(recording.start(pulse));
-
     const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(10);
-    QProcessEnvironment env = packaging_test::bellAt(strikeAt, pulse);
+    QProcessEnvironment env = packaging_test::bellAt(strikeAt, bells.pulse());
     const QProcessEnvironment ru = russian();
     for (const QString& key : ru.keys())
         env.insert(key, ru.value(key));
     QProcess& clock = x.launch(kProgram, {QStringLiteral("--monitors"), QStringLiteral("primary-dark")}, env);
     ASSERT_TRUE(waitUntil([&] { return visibleForms(x).size() == 2; }, 30000, 200)) << describe(clock);
     ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "too slow to start: the half hour went by";
-    waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);
-    EXPECT_GT(packaging_test::peak(recording.stop()), 0.05) << "no bell at the half hour";
-    EXPECT_EQ(streams.newStreams(), 1) << "one bell, not one per monitor";
+    EXPECT_GT(bells.loudestPast(strikeAt), 0.05) << "no bell at the half hour";
+    EXPECT_EQ(bells.newStreams(), 1) << "one bell, not one per monitor";
 }
 
 namespace {

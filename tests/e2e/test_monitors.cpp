@@ -107,19 +107,13 @@ TEST(EveryMonitor, AClockComesAndGoesWithItsMonitor)
 // At a half-hour point the two heads' clocks strike one bell between them.
 TEST(EveryMonitor, OneBellForAllMonitors)
 {
-    bells_test::PulseServer pulse;
-    ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
+    packaging_test::HalfHourListener bells;
+    ASSERT_TRUE(bells.start()) << bells.error().toStdString();
     XSession x(kHeads, false);
-    packaging_test::StreamCounter streams;
-    ASSERT_TRUE(streams.start(pulse));
-    bells_test::Recording recording;
-    ASSERT_TRUE(recording.start(pulse));
-
     const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(8);
-    QProcess& clock = x.launch(kProgram, {}, packaging_test::bellAt(strikeAt, pulse));
+    QProcess& clock = x.launch(kProgram, {}, packaging_test::bellAt(strikeAt, bells.pulse()));
     ASSERT_TRUE(waitUntil([&] { return visibleClocks(x).size() == 2; }, 30000, 200)) << testing_support::describe(clock);
     ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "too slow to start: the half hour went by";
-    waitUntil([&] { recording.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); }, 30000);
-    EXPECT_GT(packaging_test::peak(recording.stop()), 0.05) << "no bell at the half hour";
-    EXPECT_EQ(streams.newStreams(), 1) << "one bell, not one per monitor";
+    EXPECT_GT(bells.loudestPast(strikeAt), 0.05) << "no bell at the half hour";
+    EXPECT_EQ(bells.newStreams(), 1) << "one bell, not one per monitor";
 }

@@ -84,4 +84,31 @@ inline double peak(const std::vector<double>& samples)
     return m;
 }
 
+// What a sound server hears around a half-hour point: its new streams
+// counted and its sound recorded, from start() on.
+class HalfHourListener {
+public:
+    bool start()
+    {
+        return pulse_.start() && streams_.start(pulse_) && recording_.start(pulse_);
+    }
+    const bells_test::PulseServer& pulse() const { return pulse_; }
+    QString error() const { return pulse_.error(); }
+    // Waits until a few seconds past the point (reading the recording as
+    // it comes keeps parec from stalling on a full pipe), then tells the
+    // loudest sound heard.
+    double loudestPast(const QDateTime& strikeAt)
+    {
+        testing_support::waitUntil([&] { recording_.samples(); return QDateTime::currentDateTime() > strikeAt.addSecs(4); },
+                                   30000);
+        return peak(recording_.stop());
+    }
+    int newStreams() { return streams_.newStreams(); }
+
+private:
+    bells_test::PulseServer pulse_;
+    StreamCounter streams_;
+    bells_test::Recording recording_;
+};
+
 }  // namespace packaging_test
