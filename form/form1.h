@@ -40,7 +40,7 @@ public:
     void Rotate();
     double Rad(const float& Grad);
     // The picture for the moment: dimmed during the bells' quiet hours, and
-    // the clock where its drift has it (form/display.cpp).
+    // the clock where its drift has it (form/night_and_drift.cpp).
     void ShowForTheTime();
     // The date caption: the date, " , " and the weekday's full name.
     std::string DateCaption(const rt::Date& date, int weekday) const;
