@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/controls.h"
@@ -20,6 +21,10 @@
 #include "runtime/resume_next.h"
 #include "runtime/timer.h"
 #include "settings/bell_settings.h"
+
+namespace calendar {
+class OwnDatesBook;
+}
 
 class Form1 : public rt::Form {
 public:
@@ -77,6 +82,8 @@ public:
     rt::DateTime LastBellTick;
     rt::DateTime LastBellStruck;
     bells::BellSettings Bells;     // on or off, and the quiet hours
+    // The user's own dates, shown with the day's holiday; none when unset.
+    std::shared_ptr<calendar::OwnDatesBook> OwnDates;
 
 private:
     void LoadBeads(rt::ResumeNext& step, rt::ImageArray& beads, float count);

@@ -1,6 +1,8 @@
 // The bells' settings window (shipclock --settings): the bells on or off,
-// quiet hours from and to, the volume, a bell to try it with, and OK, which
-// saves the settings file, or Cancel, which leaves it as it was.
+// quiet hours from and to, the volume, a bell to try it with, the watch
+// system, the New Year's sixteen bells, a button that opens the user's own
+// dates file in the desktop's editor, and OK, which saves the settings
+// file, or Cancel, which leaves it as it was.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include "settings/bell_settings.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSlider;
 class QTimeEdit;
@@ -30,6 +33,7 @@ public:
 private:
     void showVolume(int percent);
     void enableControls();
+    void openOwnDates();
 
     QString path_;
     std::function<void(int)> strike_;
@@ -39,6 +43,8 @@ private:
     QTimeEdit* quietTo_;
     QSlider* volume_;
     QLabel* volumeText_;
+    QComboBox* watches_;
+    QCheckBox* newYear_;
 };
 
 // Installs the dialog's texts in the language of the user's locale, where

@@ -12,6 +12,8 @@ const QString kWindowId = QStringLiteral("window-id");
 const QString kNoBells = QStringLiteral("no-bells");
 const QString kQuietHours = QStringLiteral("quiet-hours");
 const QString kBellVolume = QStringLiteral("bell-volume");
+const QString kWatches = QStringLiteral("watches");
+const QString kNewYearBells = QStringLiteral("new-year-bells");
 const QString kSettings = QStringLiteral("settings");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
@@ -25,6 +27,7 @@ const ValueOption kValueOptions[] = {
     {kWindowId, "a window id, in hexadecimal with 0x or in decimal"},
     {kQuietHours, "quiet hours as HH:MM-HH:MM, for example 22:00-07:00"},
     {kBellVolume, "a whole percentage from 0 to 100"},
+    {kWatches, bells::kWatchesChoices},
 };
 
 const char* wantsOf(const QString& name)
@@ -42,7 +45,9 @@ void describeOptions(QCommandLineParser& parser)
     parser.setApplicationDescription(QStringLiteral(
         "A full-screen nautical clock that strikes the ship's bells every half hour.\n"
         "Bell settings are read from $XDG_CONFIG_HOME/shipclock/shipclock.conf\n"
-        "(~/.config/shipclock/shipclock.conf); the options below win over it."));
+        "(~/.config/shipclock/shipclock.conf); the options below win over it.\n"
+        "Your own dates, shown with the holidays, are read from\n"
+        "$XDG_CONFIG_HOME/shipclock/dates.txt."));
     parser.addOptions({
         {kRoot, QStringLiteral("Draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window.")},
         {kWindowId, QStringLiteral("Draw into the window with this id."), QStringLiteral("ID")},
@@ -51,6 +56,11 @@ void describeOptions(QCommandLineParser& parser)
          QStringLiteral("HH:MM-HH:MM")},
         {kBellVolume, QStringLiteral("The bells' volume, 0 to 100 percent of the sound server's full volume."),
          QStringLiteral("PERCENT")},
+        {kWatches,
+         QStringLiteral("How the watches are counted: continuous (one to eight bells in every watch) or dog "
+                        "(the last dog watch strikes one to three bells from 18:30 to 19:30)."),
+         QStringLiteral("continuous|dog")},
+        {kNewYearBells, QStringLiteral("Strike sixteen bells at midnight of the New Year: eight twice.")},
         {kSettings, QStringLiteral("Open the bells' settings window.")},
         {{QStringLiteral("h"), kHelp}, QStringLiteral("Show this help and exit.")},
         {kVersion, QStringLiteral("Show the version and exit.")},
@@ -119,8 +129,16 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& request, QStrin
             return bad(kBellVolume);
         request.bells.volume = *volume;
     }
+    if (parser.isSet(kWatches)) {
+        const auto watches = bells::parseWatches(parser.value(kWatches).toStdString());
+        if (!watches)
+            return bad(kWatches);
+        request.bells.watches = *watches;
+    }
     if (parser.isSet(kNoBells))
         request.bells.enabled = false;
+    if (parser.isSet(kNewYearBells))
+        request.bells.newYear = true;
 
     request.host.root = parser.isSet(kRoot);
     if (parser.isSet(kWindowId))

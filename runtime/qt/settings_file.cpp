@@ -14,6 +14,8 @@ const QString kGroup = QStringLiteral("Bells");
 const QString kEnabled = QStringLiteral("Enabled");
 const QString kQuietHours = QStringLiteral("QuietHours");
 const QString kVolume = QStringLiteral("Volume");
+const QString kWatches = QStringLiteral("Watches");
+const QString kNewYear = QStringLiteral("NewYear");
 constexpr qint64 kLongestLine = 4096;
 
 // A value as the file wrote it. QSettings reads a value with commas as a
@@ -92,8 +94,22 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
         else
             bad(kVolume, text, "a whole percentage from 0 to 100", QString::number(defaults.volume));
     }
+    if (file.contains(kWatches)) {
+        const QString text = textOf(file.value(kWatches));
+        if (const auto watches = bells::parseWatches(text.toStdString()))
+            choices.watches = *watches;
+        else
+            bad(kWatches, text, bells::kWatchesChoices, QString::fromLatin1(bells::watchesText(defaults.watches)));
+    }
+    if (file.contains(kNewYear)) {
+        const QString text = textOf(file.value(kNewYear));
+        if (const auto newYear = bells::parseEnabled(text.toStdString()))
+            choices.newYear = *newYear;
+        else
+            bad(kNewYear, text, "true or false", defaults.newYear ? QStringLiteral("true") : QStringLiteral("false"));
+    }
     for (const QString& key : file.childKeys())
-        if (key != kEnabled && key != kQuietHours && key != kVolume)
+        if (key != kEnabled && key != kQuietHours && key != kVolume && key != kWatches && key != kNewYear)
             warn(QStringLiteral("%1: [%2] %3 is not a setting of the bells; ignored").arg(path, kGroup, key));
     return choices;
 }
@@ -109,6 +125,8 @@ bool writeBellSettings(const QString& path, const bells::BellSettings& settings,
     file.setValue(kEnabled, settings.enabled ? QStringLiteral("true") : QStringLiteral("false"));
     file.setValue(kQuietHours, QString::fromStdString(settings.quietHours.text()));
     file.setValue(kVolume, settings.volume);
+    file.setValue(kWatches, QString::fromLatin1(bells::watchesText(settings.watches)));
+    file.setValue(kNewYear, settings.newYear ? QStringLiteral("true") : QStringLiteral("false"));
     file.endGroup();
     file.sync();
     if (file.status() != QSettings::NoError || (file.allKeys().isEmpty() && holdsSomethingElse(path))) {

@@ -1,6 +1,7 @@
 // The user's settings file, $XDG_CONFIG_HOME/shipclock/shipclock.conf: an
 // INI file whose [Bells] group holds Enabled (true or false), QuietHours
-// (HH:MM-HH:MM) and Volume (0 to 100). The clock only reads it; the
+// (HH:MM-HH:MM), Volume (0 to 100), Watches (continuous or dog) and NewYear
+// (true or false). The clock only reads it; the
 // settings dialog writes it.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "runtime/win32/win32.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "runtime/win32/settings_dialog_ids.h"
 #include "runtime/win32/settings_store.h"
 #include "runtime/win32/sound.h"
+#include "runtime/user_files.h"
 
 namespace rt::win32 {
 
@@ -26,9 +28,16 @@ constexpr int kLongestTime = 16;
 // What the dialog holds while it is open.
 struct DialogState {
     bells::BellSettings settings;
+    const char* datesExample = "";
     std::unique_ptr<SoundPlayer> player;
     int playerVolume = -1;
 };
+
+// The dialog's list of watch systems, in this order.
+constexpr struct {
+    bells::Watches watches;
+    UINT text;
+} kWatchChoices[] = {{bells::Watches::Continuous, IDS_WATCHES_CONTINUOUS}, {bells::Watches::Dog, IDS_WATCHES_DOG}};
 
 std::wstring loadText(UINT id)
 {
@@ -72,6 +81,18 @@ void enableControls(HWND dialog)
     EnableWindow(GetDlgItem(dialog, IDC_QUIET), on);
     EnableWindow(GetDlgItem(dialog, IDC_QUIET_FROM), on && checked(dialog, IDC_QUIET));
     EnableWindow(GetDlgItem(dialog, IDC_QUIET_TO), on && checked(dialog, IDC_QUIET));
+    EnableWindow(GetDlgItem(dialog, IDC_WATCHES), on);
+    EnableWindow(GetDlgItem(dialog, IDC_NEW_YEAR), on);
+}
+
+// A message of the string table with its "%s" replaced.
+std::wstring textWith(UINT id, const std::string& value)
+{
+    std::wstring text = loadText(id);
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos)
+        text.replace(at, 2, widen(value));
+    return text;
 }
 
 void fill(HWND dialog, const bells::BellSettings& s)
@@ -88,6 +109,12 @@ void fill(HWND dialog, const bells::BellSettings& s)
     SendMessageW(volume, TBM_SETTICFREQ, kVolumeStep * 2, 0);
     SendMessageW(volume, TBM_SETPAGESIZE, 0, kVolumeStep * 2);
     SendMessageW(volume, TBM_SETPOS, TRUE, s.volume);
+    for (const auto& choice : kWatchChoices) {
+        SendDlgItemMessageW(dialog, IDC_WATCHES, CB_ADDSTRING, 0, LPARAM(loadText(choice.text).c_str()));
+        if (choice.watches == s.watches)
+            SendDlgItemMessageW(dialog, IDC_WATCHES, CB_SETCURSEL, WPARAM(&choice - kWatchChoices), 0);
+    }
+    CheckDlgButton(dialog, IDC_NEW_YEAR, s.newYear ? BST_CHECKED : BST_UNCHECKED);
     showVolume(dialog);
     enableControls(dialog);
 }
@@ -99,6 +126,10 @@ std::optional<bells::BellSettings> read(HWND dialog)
     bells::BellSettings s;
     s.enabled = checked(dialog, IDC_BELLS);
     s.volume = volumeOf(dialog);
+    const LRESULT watches = SendDlgItemMessageW(dialog, IDC_WATCHES, CB_GETCURSEL, 0, 0);
+    if (watches >= 0 && size_t(watches) < std::size(kWatchChoices))
+        s.watches = kWatchChoices[watches].watches;
+    s.newYear = checked(dialog, IDC_NEW_YEAR);
     if (checked(dialog, IDC_QUIET)) {
         const auto hours = bells::QuietHours::parse(itemText(dialog, IDC_QUIET_FROM) + "-" +
                                                     itemText(dialog, IDC_QUIET_TO));
@@ -136,14 +167,25 @@ void accept(HWND dialog)
     }
     std::string error;
     if (!writeBellSettings(*s, error)) {
-        std::wstring text = loadText(IDS_NOT_SAVED);
-        const size_t at = text.find(L"%s");
-        if (at != std::wstring::npos)
-            text.replace(at, 2, widen(error));
-        complain(dialog, text);
+        complain(dialog, textWith(IDS_NOT_SAVED, error));
         return;
     }
     EndDialog(dialog, IDOK);
+}
+
+// Makes the file with a commented example when the user has none yet, so
+// that the editor opens on how to write a date.
+void openOwnDates(HWND dialog, const DialogState& state)
+{
+    const std::string path = ownDatesPath();
+    if (path.empty() || !ensureFile(path, state.datesExample)) {
+        complain(dialog, textWith(IDS_DATES_NOT_MADE, path));
+        return;
+    }
+    const auto opened = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(dialog, L"open", widen(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (opened <= 32)  // its way of saying it failed
+        complain(dialog, textWith(IDS_DATES_NOT_OPENED, path));
 }
 
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -167,6 +209,10 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (state)
                 strike(dialog, *state);
             return TRUE;
+        case IDC_DATES:
+            if (state)
+                openOwnDates(dialog, *state);
+            return TRUE;
         case IDOK:
             accept(dialog);
             return TRUE;
@@ -181,14 +227,14 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings)
+int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings, const char* datesExample)
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     HWND parent = HWND(uintptr_t(owner));
     if (parent && !IsWindow(parent))
         parent = nullptr;
-    DialogState state{settings, nullptr, -1};
+    DialogState state{settings, datesExample, nullptr, -1};
     const INT_PTR result = DialogBoxParamW(instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
                                            LPARAM(&state));
     return result == -1 ? 1 : 0;

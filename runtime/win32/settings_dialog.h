@@ -1,6 +1,8 @@
 // The screen saver's settings dialog ("/c"): the bells on or off, their
-// quiet hours and their volume, kept in the registry when the user presses
-// OK, with a button that strikes a bell at the chosen volume.
+// quiet hours, their volume, the watch system and the New Year's sixteen
+// bells, kept in the registry when the user presses OK, with a button that
+// strikes a bell at the chosen volume and one that opens the user's own
+// dates file in its editor.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,8 @@
 namespace rt::win32 {
 
 // Shows the dialog, owned by `owner` (0: none), until the user closes it.
+// A missing dates file is made with `datesExample` in it before it opens.
 // Returns the program's exit status.
-int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings);
+int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings, const char* datesExample);
 
 }  // namespace rt::win32

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 
 #include "bells/pulse_server.h"
@@ -186,6 +187,108 @@ TEST_P(BellsWithoutAServer, LeaveTheClockRunning)
 INSTANTIATE_TEST_SUITE_P(Servers, BellsWithoutAServer,
                          ::testing::Values(BrokenServer{"NoServer", false}, BrokenServer{"StalledServer", true}),
                          testing_support::ParamName());
+
+// The watch system and the New Year's bells, heard through the sound server
+// under the clock's own locale: the dog watches count the last dog watch
+// afresh where the continuous count goes on; at the New Year's midnight the
+// eight bells' sound plays twice, the second right after the first, and at
+// any other midnight once.
+namespace {
+
+constexpr double kToneSeconds = 1.5;
+const QString kRussian = QStringLiteral("ru_RU.UTF-8");
+
+struct WatchCase {
+    const char* name;
+    const char* moment;  // a few seconds before the point
+    QStringList args;
+    int file;
+    int times;  // how many tones in a row
+};
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class BellsOfTheWatch : public ::testing::TestWithParam<WatchCase> {};
+
+// The stretches of a recording, in 50 ms windows, that hold sound.
+struct Loud {
+    size_t windows = 0;      // how many windows in all
+    size_t longestGap = 0;   // the longest run of quiet windows between loud ones
+};
+
+Loud loudnessOf(const std::vector<double>& heard)
+{
+    constexpr size_t kWindow = kRecordRate / 20;
+    Loud loud;
+    size_t quietRun = 0;
+    bool begun = false;
+    for (size_t from = 0; from + kWindow <= heard.size(); from += kWindow) {
+        if (rms(heard, from, from + kWindow) > 0.05) {
+            if (begun)
+                loud.longestGap = std::max(loud.longestGap, quietRun);
+            begun = true;
+            quietRun = 0;
+            ++loud.windows;
+        } else {
+            ++quietRun;
+        }
+    }
+    return loud;
+}
+
+}  // namespace
+
+TEST_P(BellsOfTheWatch, ThePointsFileAsOftenAsItIsStruck)
+{
+    const WatchCase& c = GetParam();
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
+    ASSERT_FALSE(program.isEmpty());
+    Recording rec;
+    ASSERT_TRUE(rec.start(server));
+    XSession x;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    env.insert(QStringLiteral("LANG"), kRussian);
+    env.insert(QStringLiteral("LC_ALL"), kRussian);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    QProcess& clock = x.launchAt(QString::fromLatin1(c.moment), program, c.args, env);
+
+    const bool rang = waitUntil([&] { return rms(loudestWindow(rec.samples(), kRecordRate / 20)) > 0.05; },
+                                40000, 200);
+    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
+    // Let every tone play out, and a few seconds more, reading the recorder
+    // all the while: a recorder left unread fills its pipe and drops sound.
+    const QDeadlineTimer played(int(c.times * kToneSeconds * 1000) + 4000);
+    while (!played.hasExpired())
+        rec.samples();
+    const std::vector<double> heard = rec.stop();
+    EXPECT_EQ(fileHeard(heard), c.file);
+    const Loud loud = loudnessOf(heard);
+    const size_t toneWindows = size_t(kToneSeconds * 20);
+    EXPECT_GE(loud.windows, c.times * toneWindows - 4) << "fewer tones than " << c.times;
+    EXPECT_LE(loud.windows, c.times * toneWindows + 4) << "more tones than " << c.times;
+    // The second right after the first: no more than a few windows of silence.
+    EXPECT_LE(loud.longestGap, 6u) << "a gap of " << loud.longestGap * 50 << " ms";
+    EXPECT_EQ(clock.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watches, BellsOfTheWatch,
+    ::testing::Values(
+        WatchCase{"DogHalfPastSix", "2026-12-12 18:29:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 1, 1},
+        WatchCase{"DogSeven", "2026-12-12 18:59:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 2, 1},
+        WatchCase{"DogHalfPastSeven", "2026-12-12 19:29:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 3, 1},
+        WatchCase{"DogEight", "2026-12-12 19:59:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 8, 1},
+        WatchCase{"ContinuousHalfPastSix", "2026-12-12 18:29:54", {}, 5, 1},
+        WatchCase{"ContinuousSeven", "2026-12-12 18:59:54", {QStringLiteral("--watches=continuous")}, 6, 1},
+        WatchCase{"ContinuousHalfPastSeven", "2026-12-12 19:29:54", {}, 7, 1},
+        WatchCase{"ContinuousEight", "2026-12-12 19:59:54", {}, 8, 1},
+        WatchCase{"NewYear", "2026-12-31 23:59:54", {QStringLiteral("--new-year-bells")}, 8, 2},
+        WatchCase{"AnotherMidnight", "2026-12-30 23:59:54", {QStringLiteral("--new-year-bells")}, 8, 1}),
+    testing_support::ParamName());
 
 // The user's settings, from the command line and from the settings file,
 // through the real program and the real sound server: silence where they

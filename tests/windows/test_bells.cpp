@@ -9,6 +9,7 @@
 #include "bells/tone_files.h"
 #include "bells/wav.h"
 #include "support/param_name.h"
+#include "support/wine_registry.h"
 #include "support/wine_session.h"
 
 using namespace bells_test;
@@ -86,3 +87,28 @@ INSTANTIATE_TEST_SUITE_P(Points, WindowsBells,
                          ::testing::Values(PointCase{"NoonAmerican", "2026-12-12 11:59:50", 9, "en_US.UTF-8"},
                                            PointCase{"HalfPastTwoRussian", "2026-12-12 14:29:50", 5, "ru_RU.UTF-8"}),
                          testing_support::ParamName());
+
+// The dog watches, set in the registry: at 18:30 the last dog watch's first
+// bell, file 1, where the continuous count strikes five.
+TEST(WindowsBellsOfTheWatch, TheLastDogWatchStartsAgainAtOneBell)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.path());
+    ASSERT_FALSE(program.isEmpty());
+    WineSession wine(1024, 768, server.address());
+    const windows_test::RegistryKeyRemoved cleanup{wine.prefix()};
+    windows_test::setRegistryValue(wine.prefix(), windows_test::kClockSettingsKey, QStringLiteral("Watches"),
+                                   QStringLiteral("dog"));
+    windows_test::endWineServer(wine.prefix());
+    Recording rec;
+    ASSERT_TRUE(rec.start(server));
+    QProcess& clock = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {}, QStringLiteral("2026-12-12 18:29:50"), program);
+    const bool rang = waitUntil([&] { return rms(loudestWindow(rec.samples(), kRecordRate / 20)) > 0.05; }, 60000, 200);
+    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
+    QThread::msleep(4000);
+    EXPECT_EQ(fileHeard(rec.stop()), 1);
+    EXPECT_EQ(clock.state(), QProcess::Running);
+}

@@ -19,20 +19,10 @@ using windows_test::WineSession;
 
 namespace {
 
-const QString kKey = QStringLiteral("HKCU\\Software\\shipclock");
+const QString& kKey = windows_test::kClockSettingsKey;
 const QString kDialogTitle = QStringLiteral("Ship Clock Settings");
 
-// The prefix is shared by every Wine test: the settings go when the test
-// goes, so that the other tests' clocks ring as they expect.
-struct RegistryKeyRemoved {
-    QString prefix;
-    void remove() const
-    {
-        windows_test::deleteRegistryKey(prefix, kKey);
-        windows_test::endWineServer(prefix);
-    }
-    ~RegistryKeyRemoved() { remove(); }
-};
+using windows_test::RegistryKeyRemoved;
 
 QString registryValue(const QString& prefix, const QString& name)
 {
