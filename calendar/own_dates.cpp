@@ -187,13 +187,8 @@ OwnDateLine dayAndMonth(std::string_view word, std::string_view text)
         return faulty(std::string(word) + " is no day of the calendar");
     if (text.empty())
         return faulty("no text after " + std::string(word));
-    OwnDate date;
-    date.kind = year ? OwnDate::Kind::OneYear : OwnDate::Kind::EveryYear;
-    date.day = *day;
-    date.month = *month;
-    date.year = year.value_or(0);
-    date.text = std::string(text);
-    return OwnDateLine{date, {}};
+    const auto kind = year ? OwnDate::Kind::OneYear : OwnDate::Kind::EveryYear;
+    return OwnDateLine{OwnDate{kind, *day, *month, year.value_or(0), 0, 0, std::string(text)}, {}};
 }
 
 // "last WEEKDAY MM" or "N WEEKDAY MM", the first word already read.
@@ -211,13 +206,8 @@ OwnDateLine weekdayInMonth(std::string_view first, std::optional<int> nth, std::
         return faulty(std::string(first) + " " + std::string(dayWord) + " is no weekday of a month: write 1 to 5");
     if (rest.empty())
         return faulty("no text after " + std::string(first) + " " + std::string(dayWord) + " " + std::string(monthWord));
-    OwnDate date;
-    date.kind = nth ? OwnDate::Kind::NthWeekday : OwnDate::Kind::LastWeekday;
-    date.weekday = *weekday;
-    date.month = *month;
-    date.nth = nth.value_or(0);
-    date.text = std::string(rest);
-    return OwnDateLine{date, {}};
+    const auto kind = nth ? OwnDate::Kind::NthWeekday : OwnDate::Kind::LastWeekday;
+    return OwnDateLine{OwnDate{kind, 0, *month, 0, *weekday, nth.value_or(0), std::string(rest)}, {}};
 }
 
 int daysInMonth(int year, int month)

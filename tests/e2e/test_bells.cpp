@@ -97,13 +97,13 @@ class BellsRing : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
 {
-    PulseServer server;
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    Listening listening;
+    ASSERT_EQ(listening.start(), QString());
+    PulseServer& server = listening.server;
+    Recording& rec = listening.rec;
     QTemporaryDir dir;
     const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
     ASSERT_FALSE(program.isEmpty());
-    Recording rec;
-    ASSERT_TRUE(rec.start(server));
     XSession x;
     QProcess& clock = launchAt(x, program, QString::fromLatin1(GetParam().moment), server.address(),
                                QString::fromLatin1(GetParam().locale));
@@ -210,68 +210,32 @@ void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
 
 class BellsOfTheWatch : public ::testing::TestWithParam<WatchCase> {};
 
-// The stretches of a recording, in 50 ms windows, that hold sound.
-struct Loud {
-    size_t windows = 0;      // how many windows in all
-    size_t longestGap = 0;   // the longest run of quiet windows between loud ones
-};
-
-Loud loudnessOf(const std::vector<double>& heard)
-{
-    constexpr size_t kWindow = kRecordRate / 20;
-    Loud loud;
-    size_t quietRun = 0;
-    bool begun = false;
-    for (size_t from = 0; from + kWindow <= heard.size(); from += kWindow) {
-        if (rms(heard, from, from + kWindow) > 0.05) {
-            if (begun)
-                loud.longestGap = std::max(loud.longestGap, quietRun);
-            begun = true;
-            quietRun = 0;
-            ++loud.windows;
-        } else {
-            ++quietRun;
-        }
-    }
-    return loud;
-}
-
 }  // namespace
 
 TEST_P(BellsOfTheWatch, ThePointsFileAsOftenAsItIsStruck)
 {
     const WatchCase& c = GetParam();
-    PulseServer server;
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    Listening listening;
+    ASSERT_EQ(listening.start(), QString());
     QTemporaryDir dir;
     const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
     ASSERT_FALSE(program.isEmpty());
-    Recording rec;
-    ASSERT_TRUE(rec.start(server));
     XSession x;
     QProcessEnvironment env;
-    env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    env.insert(QStringLiteral("PULSE_SERVER"), listening.server.address());
     env.insert(QStringLiteral("LANG"), kRussian);
     env.insert(QStringLiteral("LC_ALL"), kRussian);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     QProcess& clock = x.launchAt(QString::fromLatin1(c.moment), program, c.args, env);
 
+    Recording& rec = listening.rec;
     const bool rang = waitUntil([&] { return rms(loudestWindow(rec.samples(), kRecordRate / 20)) > 0.05; },
                                 40000, 200);
     ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
-    // Let every tone play out, and a few seconds more, reading the recorder
-    // all the while: a recorder left unread fills its pipe and drops sound.
-    const QDeadlineTimer played(int(c.times * kToneSeconds * 1000) + 4000);
-    while (!played.hasExpired())
-        rec.samples();
-    const std::vector<double> heard = rec.stop();
-    EXPECT_EQ(fileHeard(heard), c.file);
-    const Loud loud = loudnessOf(heard);
-    const size_t toneWindows = size_t(kToneSeconds * 20);
-    EXPECT_GE(loud.windows, c.times * toneWindows - 4) << "fewer tones than " << c.times;
-    EXPECT_LE(loud.windows, c.times * toneWindows + 4) << "more tones than " << c.times;
-    // The second right after the first: no more than a few windows of silence.
-    EXPECT_LE(loud.longestGap, 6u) << "a gap of " << loud.longestGap * 50 << " ms";
+    // Every tone played out, and a few seconds more.
+    const std::vector<double> heard = recordFor(rec, int(c.times * kToneSeconds * 1000) + 4000);
+    // The second right after the first: no more than a moment of silence.
+    EXPECT_TRUE(tonesInARow(heard, c.file, c.times, kToneSeconds, 300));
     EXPECT_EQ(clock.state(), QProcess::Running);
 }
 

@@ -73,6 +73,18 @@ int announcementLineHeight()
     return QFontMetrics(font).height();
 }
 
+// Gives the first ticks their chance, then looks: the date and nothing under it.
+void expectNothingUnderTheDate(XSession& x)
+{
+    QImage shot;
+    ASSERT_TRUE(waitUntil([&] { shot = x.screenshot(); return inkIn(shot, kDateArea, isCyan).pixels > 50; }))
+        << "no date caption";
+    QThread::msleep(2500);
+    shot = x.screenshot();
+    EXPECT_EQ(inkIn(shot, kAnnouncementArea, isRed).pixels, 0);
+    EXPECT_EQ(inkIn(shot, kAnnouncementArea, isBlue).pixels, 0);
+}
+
 struct ShownCase {
     const char* name;
     const char* moment;
@@ -99,14 +111,7 @@ TEST_P(HolidayOnScreen, ShowsUnderTheDateInItsColour)
     x.waitForSettledScreen();
 
     if (c.lines == 0) {
-        // Give the first ticks their chance, then look: the date and nothing under it.
-        QImage shot;
-        ASSERT_TRUE(waitUntil([&] { shot = x.screenshot(); return inkIn(shot, kDateArea, isCyan).pixels > 50; }))
-            << "no date caption";
-        QThread::msleep(2500);
-        shot = x.screenshot();
-        EXPECT_EQ(inkIn(shot, kAnnouncementArea, isRed).pixels, 0);
-        EXPECT_EQ(inkIn(shot, kAnnouncementArea, isBlue).pixels, 0);
+        expectNothingUnderTheDate(x);
         return;
     }
     bool (*colour)(QRgb) = c.red ? isRed : isBlue;
@@ -226,12 +231,7 @@ TEST_P(OwnDatesOnScreen, ShowUnderTheDateLikeAHoliday)
 
     QImage shot;
     if (c.lines == 0) {
-        ASSERT_TRUE(waitUntil([&] { shot = x.screenshot(); return inkIn(shot, kDateArea, isCyan).pixels > 50; }))
-            << "no date caption";
-        QThread::msleep(2500);
-        shot = x.screenshot();
-        EXPECT_EQ(inkIn(shot, kAnnouncementArea, isRed).pixels, 0);
-        EXPECT_EQ(inkIn(shot, kAnnouncementArea, isBlue).pixels, 0);
+        expectNothingUnderTheDate(x);
         return;
     }
     bool (*colour)(QRgb) = c.red ? isRed : isBlue;
