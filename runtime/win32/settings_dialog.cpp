@@ -182,9 +182,14 @@ void openOwnDates(HWND dialog, const DialogState& state)
         complain(dialog, textWith(IDS_DATES_NOT_MADE, path));
         return;
     }
-    const auto opened = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(dialog, L"open", widen(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (opened <= 32)  // its way of saying it failed
+    // The editor the user chose for text files; where none is chosen, the
+    // Notepad every Windows has. (ShellExecute says it failed with 32 or less.)
+    const std::wstring file = widen(path);
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(dialog, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+        return;
+    const std::wstring quoted = L"\"" + file + L"\"";
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(dialog, L"open", L"notepad.exe", quoted.c_str(), nullptr,
+                                                SW_SHOWNORMAL)) <= 32)
         complain(dialog, textWith(IDS_DATES_NOT_OPENED, path));
 }
 

@@ -6,9 +6,6 @@
 // read as such.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-
 #include "support/param_name.h"
 #include "support/wine_session.h"
 
@@ -123,45 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"NoHolidayRussian", "2026-12-12 12:10:00", "ru_RU.UTF-8", true, 0}),
     testing_support::ParamName());
 
-namespace {
-
-// The user's own dates file in the prefix's roaming application data
-// (%APPDATA%\\shipclock\\dates.txt), gone with the test, since the prefix is
-// shared by every Wine test.
-class OwnDatesInThePrefix {
-public:
-    OwnDatesInThePrefix(const QString& prefix, const QByteArray& lines)
-    {
-        const QDir users(prefix + QStringLiteral("/drive_c/users"));
-        for (const QString& user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (user != QLatin1String("Public") && QDir(users.filePath(user) + QStringLiteral("/AppData/Roaming")).exists())
-                folder_ = users.filePath(user) + QStringLiteral("/AppData/Roaming/shipclock");
-        if (folder_.isEmpty() || !QDir().mkpath(folder_))
-            return;
-        QFile file(folder_ + QStringLiteral("/dates.txt"));
-        written_ = file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size();
-    }
-    ~OwnDatesInThePrefix()
-    {
-        if (!folder_.isEmpty())
-            QDir(folder_).removeRecursively();
-    }
-    bool written() const { return written_; }
-
-private:
-    QString folder_;
-    bool written_ = false;
-};
-
-}  // namespace
-
 // One own date, saved as Notepad saves it (a byte order mark, CR LF), shown
 // in red under the date on a day without a holiday.
 TEST(WindowsOwnDates, OneIsShownUnderTheDate)
 {
     ASSERT_TRUE(windows_test::programBuilt());
     WineSession wine;
-    const OwnDatesInThePrefix dates(wine.prefix(), "\xEF\xBB\xBF# mine\r\n12.12 Встреча экипажа\r\n");
+    const windows_test::OwnDatesInThePrefix dates(wine.prefix(), "\xEF\xBB\xBF# mine\r\n12.12 Встреча экипажа\r\n");
     ASSERT_TRUE(dates.written()) << "no AppData folder in " << wine.prefix().toStdString();
     QProcess& clock = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {}, QStringLiteral("2026-12-12 12:10:00"));
     ASSERT_NE(wine.findWindow(windows_test::kClockTitle, 60000), 0u) << testing_support::describe(clock);
