@@ -196,7 +196,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, BellsWithoutAServer,
 namespace {
 
 constexpr double kToneSeconds = 1.5;
-const QString kRussian = QStringLiteral("ru_RU.UTF-8");
 
 struct WatchCase {
     const char* name;
@@ -221,10 +220,7 @@ TEST_P(BellsOfTheWatch, ThePointsFileAsOftenAsItIsStruck)
     const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
     ASSERT_FALSE(program.isEmpty());
     XSession x;
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PULSE_SERVER"), listening.server.address());
-    env.insert(QStringLiteral("LANG"), kRussian);
-    env.insert(QStringLiteral("LC_ALL"), kRussian);
+    QProcessEnvironment env = soundEnvironment(listening.server.address());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     QProcess& clock = x.launchAt(QString::fromLatin1(c.moment), program, c.args, env);
 
