@@ -65,7 +65,13 @@ public:
         thread_.quit();
         thread_.wait(2000);
     }
-    void play(const std::string& path, const std::string&) override { worker_->request(QString::fromStdString(path)); }
+
+protected:
+    // The figures compare single bells: repeats are not this peer's business.
+    void start(const std::string& path, const std::string&, int) override
+    {
+        worker_->request(QString::fromStdString(path));
+    }
 
 private:
     QThread thread_;

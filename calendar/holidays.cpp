@@ -3,7 +3,9 @@
 // military holidays, and the caption and its colour are set to what the
 // table says for today alone: a run left open across midnight shows exactly
 // what a run started today would, and a day without a holiday shows nothing.
-// The same tick keeps the date caption on today's date.
+// The same tick keeps the date caption on today's date. The user's own
+// dates of today follow the holiday, a line each, in the same colour.
+#include "calendar/own_dates_book.h"
 #include "form/form1.h"
 
 namespace {
@@ -125,6 +127,11 @@ void Form1::Timer2_Timer()
             }
         }
     }
+    if (OwnDates)
+        step([&] {
+            for (const std::string& text : OwnDates->textsOn(date))
+                caption = caption.empty() ? text : caption + "\r\n" + text;
+        });
     step([&] { Label4.ForeColor = colour; });
     step([&] { Label4.Caption = caption; });
 }

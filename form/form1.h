@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/controls.h"
@@ -21,6 +22,10 @@
 #include "runtime/timer.h"
 #include "settings/bell_settings.h"
 #include "settings/display_settings.h"
+
+namespace calendar {
+class OwnDatesBook;
+}
 
 class Form1 : public rt::Form {
 public:
@@ -82,6 +87,8 @@ public:
     rt::DateTime LastBellStruck;
     bells::BellSettings Bells;     // on or off, and the quiet hours
     display::DisplaySettings Display;  // night brightness and drift; the monitors are the runtime's
+    // The user's own dates, shown with the day's holiday; none when unset.
+    std::shared_ptr<calendar::OwnDatesBook> OwnDates;
 
 private:
     void LoadBeads(rt::ResumeNext& step, rt::ImageArray& beads, float count);

@@ -3,12 +3,14 @@
 // With --root or --window-id it runs as a module of a screen-saver host:
 // the same clock, drawn into the host's window. This is the one file of the
 // clock that knows the platform. The bells and the picture follow the user's
-// settings file and, over it, the command line.
+// settings file and, over it, the command line; the holiday caption adds the
+// user's own dates.
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "calendar/own_dates_book.h"
 #include "form/dark_form.h"
 #include "form/form1.h"
 #include "runtime/qt/app.h"
@@ -23,6 +25,7 @@
 #include "runtime/qt/settings_file.h"
 #include "runtime/qt/sound.h"
 #include "runtime/qt/termination.h"
+#include "runtime/user_files.h"
 #include "settings_dialog/settings_dialog.h"
 
 namespace {
@@ -123,10 +126,15 @@ int main(int argc, char** argv)
         sound = makePlayer();
     rt::Services services{platform, clock, locale, *sound, rt::primaryScreenInfo(), rt::executableFolder(),
                           [] { QCoreApplication::exit(0); }};
-    const auto makeForm = [&bellSettings, &displaySettings](rt::Services s) {
+    const auto ownDates = std::make_shared<calendar::OwnDatesBook>([] {
+        return calendar::ReadOwnDates(rt::ownDatesPath(), rt::readInPieces,
+                                      [](const std::string& line) { complain(QString::fromStdString(line)); });
+    });
+    const auto makeForm = [&bellSettings, &displaySettings, &ownDates](rt::Services s) {
         auto form = std::make_unique<Form1>(std::move(s));
         form->Bells = bellSettings;
         form->Display = displaySettings;
+        form->OwnDates = ownDates;
         return form;
     };
     const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };

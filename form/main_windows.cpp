@@ -3,11 +3,13 @@
 // runtime, as the system asks on the command line: one clock on every
 // monitor ("/s", or no argument), the clock in the Display settings'
 // preview window ("/p HWND"), or the settings dialog ("/c"). The bells and
-// the picture follow the user's settings in the registry.
+// the picture follow the user's settings in the registry; the holiday
+// caption adds the user's own dates.
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "calendar/own_dates_book.h"
 #include "form/dark_form.h"
 #include "form/form1.h"
 #include "runtime/saver_command_line.h"
@@ -19,6 +21,7 @@
 #include "runtime/win32/settings_dialog.h"
 #include "runtime/win32/settings_store.h"
 #include "runtime/win32/sound.h"
+#include "runtime/user_files.h"
 
 int main()
 {
@@ -32,7 +35,8 @@ int main()
     const display::DisplaySettings displaySettings = display::settle(
         rt::win32::readDisplaySettings([](const std::string& text) { std::fprintf(stderr, "shipclock: %s\n", text.c_str()); }), {});
     if (request.action == rt::SaverRequest::Action::Settings)
-        rt::win32::endProcess(rt::win32::runSettingsDialog(request.window, bellSettings, displaySettings));
+        rt::win32::endProcess(
+            rt::win32::runSettingsDialog(request.window, bellSettings, displaySettings, calendar::kOwnDatesExample));
 
     rt::win32::Win32Platform platform(rt::win32::primaryDpi());
     rt::win32::Win32Clock clock;
@@ -40,10 +44,18 @@ int main()
     const std::unique_ptr<rt::SoundPlayer> sound = rt::win32::makeSystemSoundPlayer(bellSettings.volume);
     rt::Services services{platform, clock, locale, *sound, rt::ScreenInfo{}, rt::win32::programFolder(),
                           [] { rt::win32::endProcess(0); }};
-    const auto makeForm = [&bellSettings, &displaySettings](rt::Services s) {
+    // A screen saver has no console; a fault in the file is said on standard
+    // error for whoever runs it from one, and is otherwise let go.
+    const auto ownDates = std::make_shared<calendar::OwnDatesBook>([] {
+        return calendar::ReadOwnDates(rt::ownDatesPath(), rt::readInPieces, [](const std::string& line) {
+            std::fprintf(stderr, "shipclock: %s\n", line.c_str());
+        });
+    });
+    const auto makeForm = [&bellSettings, &displaySettings, &ownDates](rt::Services s) {
         auto form = std::make_unique<Form1>(std::move(s));
         form->Bells = bellSettings;
         form->Display = displaySettings;
+        form->OwnDates = ownDates;
         return form;
     };
     const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };

@@ -44,18 +44,23 @@ public:
     virtual int firstDayOfWeek() const = 0;
 };
 
-// Plays a sound file without waiting for it. A new request stops the sound
-// still playing; a file that cannot be played is ignored. `name` says what
-// the sound is, as the desktop's volume mixer shows it.
+// Plays a sound file without waiting for it, `times` times in a row, each
+// time as soon as the last has ended. A new request stops the sound still
+// playing, and what was left of its repeats; a file that cannot be played
+// is ignored. `name` says what the sound is, as the desktop's volume mixer
+// shows it.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    virtual void play(const std::string& path, const std::string& name) = 0;
+    void play(const std::string& path, const std::string& name, int times = 1) { start(path, name, times); }
+
+protected:
+    virtual void start(const std::string& path, const std::string& name, int times) = 0;
 };
 
 class SilentPlayer final : public SoundPlayer {
-public:
-    void play(const std::string&, const std::string&) override {}
+protected:
+    void start(const std::string&, const std::string&, int) override {}
 };
 
 // Screen size in pixels and the twips per pixel of its logical resolution.

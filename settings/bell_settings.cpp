@@ -38,6 +38,17 @@ std::optional<int> parseClockTime(std::string_view text)
     return hours * 60 + minutes;
 }
 
+// Whether the text is the lower-case ASCII word, in any case.
+bool isWord(std::string_view text, std::string_view word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((text[i] | 0x20) != word[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool QuietHours::contains(int secondOfDay) const
@@ -94,19 +105,26 @@ std::optional<int> parseVolume(std::string_view text)
 std::optional<bool> parseEnabled(std::string_view text)
 {
     text = trimmed(text);
-    const auto is = [text](std::string_view word) {
-        if (text.size() != word.size())
-            return false;
-        for (size_t i = 0; i < text.size(); ++i)
-            if ((text[i] | 0x20) != word[i])
-                return false;
+    if (isWord(text, "true"))
         return true;
-    };
-    if (is("true"))
-        return true;
-    if (is("false"))
+    if (isWord(text, "false"))
         return false;
     return std::nullopt;
+}
+
+std::optional<Watches> parseWatches(std::string_view text)
+{
+    text = trimmed(text);
+    if (isWord(text, "continuous"))
+        return Watches::Continuous;
+    if (isWord(text, "dog"))
+        return Watches::Dog;
+    return std::nullopt;
+}
+
+const char* watchesText(Watches watches)
+{
+    return watches == Watches::Dog ? "dog" : "continuous";
 }
 
 BellSettings settle(const BellChoices& file, const BellChoices& commandLine)
@@ -119,6 +137,10 @@ BellSettings settle(const BellChoices& file, const BellChoices& commandLine)
             settings.quietHours = *choices->quietHours;
         if (choices->volume)
             settings.volume = *choices->volume;
+        if (choices->watches)
+            settings.watches = *choices->watches;
+        if (choices->newYear)
+            settings.newYear = *choices->newYear;
     }
     return settings;
 }

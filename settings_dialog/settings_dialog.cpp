@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +15,12 @@
 #include <QSlider>
 #include <QTimeEdit>
 #include <QTranslator>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "calendar/own_dates.h"
 #include "runtime/qt/settings_file.h"
+#include "runtime/user_files.h"
 
 namespace {
 
@@ -97,7 +102,26 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     volumeRow->addWidget(volumeText_);
     volumeRow->addWidget(tryBell);
 
+    watches_ = new QComboBox(this);
+    watches_->setObjectName(QStringLiteral("watches"));
+    watches_->addItem(tr("Continuous: one to eight bells in every watch"), int(bells::Watches::Continuous));
+    watches_->addItem(tr("Dog watches: one to three bells again from 18:30"), int(bells::Watches::Dog));
+    watches_->setCurrentIndex(watches_->findData(int(settings.watches)));
+    auto* watchesRow = new QHBoxLayout;
+    watchesRow->addWidget(new QLabel(tr("Watches"), this));
+    watchesRow->addWidget(watches_, 1);
+
+    newYear_ = new QCheckBox(tr("Sixteen bells at midnight of the New Year"), this);
+    newYear_->setObjectName(QStringLiteral("newYear"));
+    newYear_->setChecked(settings.newYear);
+
+    auto* dates = new QPushButton(tr("Your dates…"), this);
+    dates->setObjectName(QStringLiteral("dates"));
+    dates->setToolTip(tr("Days of your own to show with the holidays, kept in %1")
+                          .arg(QFile::decodeName(QByteArray::fromStdString(rt::ownDatesPath()))));
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->addButton(dates, QDialogButtonBox::ActionRole);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
 
@@ -105,6 +129,8 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     layout->addWidget(bells_);
     layout->addLayout(quietRow);
     layout->addLayout(volumeRow);
+    layout->addLayout(watchesRow);
+    layout->addWidget(newYear_);
     addDisplayControls(layout);
     layout->addWidget(buttons);
 
@@ -115,6 +141,7 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
         if (strike_)
             strike_(volume_->value());
     });
+    connect(dates, &QPushButton::clicked, this, &SettingsDialog::openOwnDates);
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
     showVolume(settings.volume);
@@ -128,6 +155,8 @@ bells::BellSettings SettingsDialog::settings() const
     if (quiet_->isChecked())
         s.quietHours = {minutesOf(quietFrom_->time()), minutesOf(quietTo_->time())};
     s.volume = volume_->value();
+    s.watches = bells::Watches(watches_->currentData().toInt());
+    s.newYear = newYear_->isChecked();
     return s;
 }
 
@@ -207,6 +236,22 @@ void SettingsDialog::enableControls()
     quiet_->setEnabled(on);
     quietFrom_->setEnabled(on && quiet_->isChecked());
     quietTo_->setEnabled(on && quiet_->isChecked());
+    watches_->setEnabled(on);
+    newYear_->setEnabled(on);
+}
+
+// Makes the file with a commented example when the user has none yet, so
+// that the editor opens on how to write a date.
+void SettingsDialog::openOwnDates()
+{
+    const std::string path = rt::ownDatesPath();
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
+    if (!rt::ensureFile(path, calendar::kOwnDatesExample)) {
+        QMessageBox::warning(this, windowTitle(), tr("Your dates file could not be made: %1").arg(shown));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(shown)))
+        QMessageBox::warning(this, windowTitle(), tr("No program was found to open %1").arg(shown));
 }
 
 void installSettingsTranslation()

@@ -1,7 +1,9 @@
 // The settings window (shipclock --settings): the bells on or off, quiet
-// hours from and to, the volume, a bell to try it with; which monitors show
-// the clock, its brightness during the quiet hours and its drift; and OK,
-// which saves the settings file, or Cancel, which leaves it as it was.
+// hours from and to, the volume, a bell to try it with, the watch system,
+// the New Year's sixteen bells; which monitors show the clock, its
+// brightness during the quiet hours and its drift; a button that opens the
+// user's own dates file in the desktop's editor; and OK, which saves the
+// settings file, or Cancel, which leaves it as it was.
 #pragma once
 
 #include <QDialog>
@@ -41,6 +43,7 @@ private:
     void enableControls();
     void addDisplayControls(QBoxLayout* layout);
     void showNightBrightness(int percent);
+    void openOwnDates();
 
     QString path_;
     std::function<void(int)> strike_;
@@ -54,6 +57,8 @@ private:
     QSlider* nightBrightness_;
     QLabel* nightBrightnessText_;
     QCheckBox* drift_;
+    QComboBox* watches_;
+    QCheckBox* newYear_;
 };
 
 // Installs the dialog's texts in the language of the user's locale, where

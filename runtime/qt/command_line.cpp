@@ -15,6 +15,8 @@ const QString kBellVolume = QStringLiteral("bell-volume");
 const QString kMonitors = QStringLiteral("monitors");
 const QString kNightBrightness = QStringLiteral("night-brightness");
 const QString kDrift = QStringLiteral("drift");
+const QString kWatches = QStringLiteral("watches");
+const QString kNewYearBells = QStringLiteral("new-year-bells");
 const QString kSettings = QStringLiteral("settings");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
@@ -30,6 +32,7 @@ const ValueOption kValueOptions[] = {
     {kBellVolume, "a whole percentage from 0 to 100"},
     {kMonitors, display::kMonitorsWords},
     {kNightBrightness, "a whole percentage from 10 to 100"},
+    {kWatches, bells::kWatchesChoices},
 };
 
 const char* wantsOf(const QString& name)
@@ -47,7 +50,9 @@ void describeOptions(QCommandLineParser& parser)
     parser.setApplicationDescription(QStringLiteral(
         "A full-screen nautical clock that strikes the ship's bells every half hour.\n"
         "Settings are read from $XDG_CONFIG_HOME/shipclock/shipclock.conf\n"
-        "(~/.config/shipclock/shipclock.conf); the options below win over it."));
+        "(~/.config/shipclock/shipclock.conf); the options below win over it.\n"
+        "Your own dates, shown with the holidays, are read from\n"
+        "$XDG_CONFIG_HOME/shipclock/dates.txt."));
     parser.addOptions({
         {kRoot, QStringLiteral("Draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window.")},
         {kWindowId, QStringLiteral("Draw into the window with this id."), QStringLiteral("ID")},
@@ -56,6 +61,11 @@ void describeOptions(QCommandLineParser& parser)
          QStringLiteral("HH:MM-HH:MM")},
         {kBellVolume, QStringLiteral("The bells' volume, 0 to 100 percent of the sound server's full volume."),
          QStringLiteral("PERCENT")},
+        {kWatches,
+         QStringLiteral("How the watches are counted: continuous (one to eight bells in every watch) or dog "
+                        "(the last dog watch strikes one to three bells from 18:30 to 19:30)."),
+         QStringLiteral("continuous|dog")},
+        {kNewYearBells, QStringLiteral("Strike sixteen bells at midnight of the New Year: eight twice.")},
         {kMonitors, QStringLiteral("Which monitors show the clock: all; primary (the others keep the desktop); "
                                    "primary-dark (the others are covered in black). Not in a host's window."),
          QStringLiteral("WHICH")},
@@ -132,8 +142,16 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& request, QStrin
             return bad(kBellVolume);
         request.bells.volume = *volume;
     }
+    if (parser.isSet(kWatches)) {
+        const auto watches = bells::parseWatches(parser.value(kWatches).toStdString());
+        if (!watches)
+            return bad(kWatches);
+        request.bells.watches = *watches;
+    }
     if (parser.isSet(kNoBells))
         request.bells.enabled = false;
+    if (parser.isSet(kNewYearBells))
+        request.bells.newYear = true;
     if (parser.isSet(kMonitors)) {
         const auto monitors = display::parseMonitors(parser.value(kMonitors).toStdString());
         if (!monitors)

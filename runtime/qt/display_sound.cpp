@@ -75,15 +75,15 @@ bool takeDisplaySound()
     return true;
 }
 
-void DisplaySoundPlayer::play(const std::string& path, const std::string& name)
+void DisplaySoundPlayer::start(const std::string& path, const std::string& name, int times)
 {
     if (!takeDisplaySound()) {
-        silent_.play(path, name);
+        silent_.play(path, name, times);
         return;
     }
     if (!player_)
         player_ = make_();
-    player_->play(path, name);
+    player_->play(path, name, times);
 }
 
 }  // namespace rt

@@ -28,7 +28,9 @@ bool takeDisplaySound();
 class DisplaySoundPlayer final : public SoundPlayer {
 public:
     explicit DisplaySoundPlayer(std::function<std::unique_ptr<SoundPlayer>()> make) : make_(std::move(make)) {}
-    void play(const std::string& path, const std::string& name) override;
+
+protected:
+    void start(const std::string& path, const std::string& name, int times) override;
 
 private:
     std::function<std::unique_ptr<SoundPlayer>()> make_;

@@ -16,12 +16,14 @@ namespace {
 class SeatPlayer final : public SoundPlayer {
 public:
     explicit SeatPlayer(SoundPlayer& bells) : bells_(bells) {}
-    void play(const std::string& path, const std::string& name) override
+    bool ringing = false;
+
+protected:
+    void start(const std::string& path, const std::string& name, int times) override
     {
         if (ringing)
-            bells_.play(path, name);
+            bells_.play(path, name, times);
     }
-    bool ringing = false;
 
 private:
     SoundPlayer& bells_;

@@ -14,6 +14,8 @@ namespace rt {
 namespace {
 
 const QString kGroup = QStringLiteral("Bells");
+const QString kWatches = QStringLiteral("Watches");
+const QString kNewYear = QStringLiteral("NewYear");
 const QString kDisplayGroup = QStringLiteral("Display");
 const QString kMonitors = QStringLiteral("Monitors");
 const QString kNightBrightness = QStringLiteral("NightBrightness");
@@ -132,8 +134,22 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
         else
             bad(kVolume, text, "a whole percentage from 0 to 100", QString::number(defaults.volume));
     }
+    if (file.contains(kWatches)) {
+        const QString text = textOf(file.value(kWatches));
+        if (const auto watches = bells::parseWatches(text.toStdString()))
+            choices.watches = *watches;
+        else
+            bad(kWatches, text, bells::kWatchesChoices, QString::fromLatin1(bells::watchesText(defaults.watches)));
+    }
+    if (file.contains(kNewYear)) {
+        const QString text = textOf(file.value(kNewYear));
+        if (const auto newYear = bells::parseEnabled(text.toStdString()))
+            choices.newYear = *newYear;
+        else
+            bad(kNewYear, text, "true or false", trueOrFalse(defaults.newYear));
+    }
     for (const QString& key : file.childKeys())
-        if (key != kEnabled && key != kQuietHours && key != kVolume)
+        if (key != kEnabled && key != kQuietHours && key != kVolume && key != kWatches && key != kNewYear)
             warn(QStringLiteral("%1: [%2] %3 is not a setting of the bells; ignored").arg(path, kGroup, key));
     return choices;
 }
@@ -143,7 +159,9 @@ bool writeBellSettings(const QString& path, const bells::BellSettings& settings,
     return writeGroup(path, kGroup,
                       {{kEnabled, trueOrFalse(settings.enabled)},
                        {kQuietHours, QString::fromStdString(settings.quietHours.text())},
-                       {kVolume, settings.volume}},
+                       {kVolume, settings.volume},
+                       {kWatches, QString::fromLatin1(bells::watchesText(settings.watches))},
+                       {kNewYear, trueOrFalse(settings.newYear)}},
                       error);
 }
 

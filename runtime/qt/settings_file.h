@@ -1,9 +1,9 @@
 // The user's settings file, $XDG_CONFIG_HOME/shipclock/shipclock.conf: an
 // INI file whose [Bells] group holds Enabled (true or false), QuietHours
-// (HH:MM-HH:MM) and Volume (0 to 100), and whose [Display] group holds
-// Monitors (all, primary or primary-dark), NightBrightness (10 to 100) and
-// Drift (true or false). The clock only reads it; the settings dialog
-// writes it.
+// (HH:MM-HH:MM), Volume (0 to 100), Watches (continuous or dog) and NewYear
+// (true or false), and whose [Display] group holds Monitors (all, primary or
+// primary-dark), NightBrightness (10 to 100) and Drift (true or false). The
+// clock only reads it; the settings dialog writes it.
 #pragma once
 
 #include <QString>

@@ -35,8 +35,33 @@ constexpr const char* kRole = "event";
 // The sound library's driver: PulseAudio's protocol, which PipeWire speaks
 // too. Its other drivers would bypass the server and the names above.
 constexpr const char* kDriver = "pulse";
-// All the clock's sounds share one id, so that a new one can stop the last.
-constexpr uint32_t kSoundId = 1;
+
+class SoundWorker;
+
+// The way back from the sound library, which says on a thread of its own
+// when a sound has played to its end, to the worker that may want to play
+// it again. The worker cuts it when it goes; the link itself is never
+// freed, since the library may still hold it and may still call.
+class EndLink {
+public:
+    explicit EndLink(SoundWorker* worker) : worker_(worker) {}
+    void ended(uint32_t id);
+    void cut()
+    {
+        std::lock_guard lock(mutex_);
+        worker_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    SoundWorker* worker_;
+};
+
+void soundEnded(ca_context*, uint32_t id, int error, void* link)
+{
+    if (error == CA_SUCCESS)
+        static_cast<EndLink*>(link)->ended(id);
+}
 
 // The sound library reads its volume property back with strtod() under the
 // process's numeric locale, which the application set from the user's
@@ -74,10 +99,10 @@ class EventSounds {
 public:
     ~EventSounds() { close(); }
 
-    // Plays the file and returns once the server has taken the stream. A
-    // connection that the server dropped (it restarted, or was not there
-    // yet) is opened anew, once.
-    void play(const QString& path, const QString& name, int volumePercent)
+    // Plays the file and returns once the server has taken the stream; the
+    // link hears of its end under `id`. A connection that the server
+    // dropped (it restarted, or was not there yet) is opened anew, once.
+    void play(const QString& path, const QString& name, int volumePercent, uint32_t id, EndLink* link)
     {
         int result = CA_SUCCESS;
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -88,8 +113,9 @@ public:
                     return;
                 }
             }
-            ca_context_cancel(context_, kSoundId);  // stops the sound still playing
-            result = playOnce(path, name, volumePercent);
+            ca_context_cancel(context_, playingId_);  // stops the sound still playing
+            playingId_ = id;
+            result = playOnce(path, name, volumePercent, link);
             if (!lostTheServer(result))
                 break;
             close();
@@ -128,7 +154,7 @@ private:
         context_ = nullptr;
     }
 
-    int playOnce(const QString& path, const QString& name, int volumePercent)
+    int playOnce(const QString& path, const QString& name, int volumePercent, EndLink* link)
     {
         ca_proplist* props = nullptr;
         if (ca_proplist_create(&props) != CA_SUCCESS)
@@ -144,27 +170,32 @@ private:
         // nothing from a copy kept in the server, and a replaced file is
         // heard at once.
         ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
-        const int result = ca_context_play_full(context_, kSoundId, props, nullptr, nullptr);
+        const int result = ca_context_play_full(context_, playingId_, props, &soundEnded, link);
         ca_proplist_destroy(props);
         return result;
     }
 
     ca_context* context_ = nullptr;
+    uint32_t playingId_ = 0;
 };
 
 // Plays one request at a time on the player's thread. Requests that come
 // while the thread is busy (a stalled server holds it) collapse into the
 // latest one. A file is checked before it is handed over, so that a missing
-// or broken one never reaches the server.
+// or broken one never reaches the server. A request to play a sound more
+// than once plays it again as soon as the server says it has ended; each
+// request has an id of its own, so that word of an older one's end is let
+// go.
 class SoundWorker final : public QObject {
 public:
-    explicit SoundWorker(int volumePercent) : volumePercent_(volumePercent) {}
+    explicit SoundWorker(int volumePercent) : volumePercent_(volumePercent), link_(new EndLink(this)) {}
+    ~SoundWorker() override { link_->cut(); }
 
-    void request(const QString& path, const QString& name)
+    void request(const QString& path, const QString& name, int times)
     {
         {
             std::lock_guard lock(mutex_);
-            pending_ = {path, name};
+            pending_ = {path, name, times};
             if (queued_)
                 return;
             queued_ = true;
@@ -172,31 +203,57 @@ public:
         QMetaObject::invokeMethod(this, [this] { playPending(); }, Qt::QueuedConnection);
     }
 
+    // From the sound library's thread.
+    void ended(uint32_t id)
+    {
+        QMetaObject::invokeMethod(this, [this, id] { playAgain(id); }, Qt::QueuedConnection);
+    }
+
 private:
     struct Request {
         QString path;
         QString name;
+        int times = 1;
     };
 
     void playPending()
     {
-        Request request;
         {
             std::lock_guard lock(mutex_);
-            request = pending_;
+            playing_ = pending_;
             queued_ = false;
         }
-        if (volumePercent_ <= 0 || !isPlayableWave(request.path))
+        ++id_;
+        if (volumePercent_ <= 0 || !isPlayableWave(playing_.path)) {
+            playing_.times = 0;
             return;
-        sounds_.play(request.path, request.name, volumePercent_);
+        }
+        sounds_.play(playing_.path, playing_.name, volumePercent_, id_, link_);
+    }
+
+    void playAgain(uint32_t id)
+    {
+        if (id != id_ || --playing_.times <= 0)
+            return;
+        sounds_.play(playing_.path, playing_.name, volumePercent_, id_, link_);
     }
 
     const int volumePercent_;
     std::mutex mutex_;
     Request pending_;
     bool queued_ = false;
+    Request playing_;  // on the player's thread alone, with what is left of its times
+    uint32_t id_ = 0;
+    EndLink* link_;
     EventSounds sounds_;
 };
+
+void EndLink::ended(uint32_t id)
+{
+    std::lock_guard lock(mutex_);
+    if (worker_)
+        worker_->ended(id);
+}
 
 class ThreadedSoundPlayer final : public SoundPlayer {
 public:
@@ -219,9 +276,10 @@ public:
         // ending, and waiting on it would only hold the exit up.
     }
 
-    void play(const std::string& path, const std::string& name) override
+protected:
+    void start(const std::string& path, const std::string& name, int times) override
     {
-        worker_->request(QString::fromStdString(path), QString::fromStdString(name));
+        worker_->request(QString::fromStdString(path), QString::fromStdString(name), times);
     }
 
 private:

@@ -13,10 +13,12 @@ namespace {
 class SeatPlayer final : public SoundPlayer {
 public:
     SeatPlayer(SoundPlayer& bells, bool ringing) : bells_(bells), ringing_(ringing) {}
-    void play(const std::string& path, const std::string& name) override
+
+protected:
+    void start(const std::string& path, const std::string& name, int times) override
     {
         if (ringing_)
-            bells_.play(path, name);
+            bells_.play(path, name, times);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "runtime/win32/win32.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "runtime/win32/settings_dialog_ids.h"
 #include "runtime/win32/settings_store.h"
 #include "runtime/win32/sound.h"
+#include "runtime/user_files.h"
 
 namespace rt::win32 {
 
@@ -28,9 +30,16 @@ constexpr int kLongestTime = 16;
 struct DialogState {
     bells::BellSettings settings;
     display::DisplaySettings display;
+    const char* datesExample = "";
     std::unique_ptr<SoundPlayer> player;
     int playerVolume = -1;
 };
+
+// The dialog's list of watch systems, in this order.
+constexpr struct {
+    bells::Watches watches;
+    UINT text;
+} kWatchChoices[] = {{bells::Watches::Continuous, IDS_WATCHES_CONTINUOUS}, {bells::Watches::Dog, IDS_WATCHES_DOG}};
 
 std::wstring loadText(UINT id)
 {
@@ -74,6 +83,18 @@ void enableControls(HWND dialog)
     EnableWindow(GetDlgItem(dialog, IDC_QUIET), on);
     EnableWindow(GetDlgItem(dialog, IDC_QUIET_FROM), on && checked(dialog, IDC_QUIET));
     EnableWindow(GetDlgItem(dialog, IDC_QUIET_TO), on && checked(dialog, IDC_QUIET));
+    EnableWindow(GetDlgItem(dialog, IDC_WATCHES), on);
+    EnableWindow(GetDlgItem(dialog, IDC_NEW_YEAR), on);
+}
+
+// A message of the string table with its "%s" replaced.
+std::wstring textWith(UINT id, const std::string& value)
+{
+    std::wstring text = loadText(id);
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos)
+        text.replace(at, 2, widen(value));
+    return text;
 }
 
 // A slider of whole percentages with a tick every ten.
@@ -95,6 +116,12 @@ void fill(HWND dialog, const bells::BellSettings& s)
     SendDlgItemMessageW(dialog, IDC_QUIET_FROM, EM_LIMITTEXT, 5, 0);
     SendDlgItemMessageW(dialog, IDC_QUIET_TO, EM_LIMITTEXT, 5, 0);
     setUpPercentSlider(GetDlgItem(dialog, IDC_VOLUME), bells::kMinVolume, bells::kMaxVolume, s.volume);
+    for (const auto& choice : kWatchChoices) {
+        SendDlgItemMessageW(dialog, IDC_WATCHES, CB_ADDSTRING, 0, LPARAM(loadText(choice.text).c_str()));
+        if (choice.watches == s.watches)
+            SendDlgItemMessageW(dialog, IDC_WATCHES, CB_SETCURSEL, WPARAM(&choice - kWatchChoices), 0);
+    }
+    CheckDlgButton(dialog, IDC_NEW_YEAR, s.newYear ? BST_CHECKED : BST_UNCHECKED);
     showVolume(dialog);
     enableControls(dialog);
 }
@@ -144,6 +171,10 @@ std::optional<bells::BellSettings> read(HWND dialog)
     bells::BellSettings s;
     s.enabled = checked(dialog, IDC_BELLS);
     s.volume = volumeOf(dialog);
+    const LRESULT watches = SendDlgItemMessageW(dialog, IDC_WATCHES, CB_GETCURSEL, 0, 0);
+    if (watches >= 0 && size_t(watches) < std::size(kWatchChoices))
+        s.watches = kWatchChoices[watches].watches;
+    s.newYear = checked(dialog, IDC_NEW_YEAR);
     if (checked(dialog, IDC_QUIET)) {
         const auto hours = bells::QuietHours::parse(itemText(dialog, IDC_QUIET_FROM) + "-" +
                                                     itemText(dialog, IDC_QUIET_TO));
@@ -181,14 +212,30 @@ void accept(HWND dialog)
     }
     std::string error;
     if (!writeBellSettings(*s, error) || !writeDisplaySettings(readDisplay(dialog), error)) {
-        std::wstring text = loadText(IDS_NOT_SAVED);
-        const size_t at = text.find(L"%s");
-        if (at != std::wstring::npos)
-            text.replace(at, 2, widen(error));
-        complain(dialog, text);
+        complain(dialog, textWith(IDS_NOT_SAVED, error));
         return;
     }
     EndDialog(dialog, IDOK);
+}
+
+// Makes the file with a commented example when the user has none yet, so
+// that the editor opens on how to write a date.
+void openOwnDates(HWND dialog, const DialogState& state)
+{
+    const std::string path = ownDatesPath();
+    if (path.empty() || !ensureFile(path, state.datesExample)) {
+        complain(dialog, textWith(IDS_DATES_NOT_MADE, path));
+        return;
+    }
+    // The editor the user chose for text files; where none is chosen, the
+    // Notepad every Windows has. (ShellExecute says it failed with 32 or less.)
+    const std::wstring file = widen(path);
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(dialog, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+        return;
+    const std::wstring quoted = L"\"" + file + L"\"";
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(dialog, L"open", L"notepad.exe", quoted.c_str(), nullptr,
+                                                SW_SHOWNORMAL)) <= 32)
+        complain(dialog, textWith(IDS_DATES_NOT_OPENED, path));
 }
 
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -214,6 +261,10 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (state)
                 strike(dialog, *state);
             return TRUE;
+        case IDC_DATES:
+            if (state)
+                openOwnDates(dialog, *state);
+            return TRUE;
         case IDOK:
             accept(dialog);
             return TRUE;
@@ -229,14 +280,14 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings,
-                      const display::DisplaySettings& displaySettings)
+                      const display::DisplaySettings& displaySettings, const char* datesExample)
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     HWND parent = HWND(uintptr_t(owner));
     if (parent && !IsWindow(parent))
         parent = nullptr;
-    DialogState state{settings, displaySettings, nullptr, -1};
+    DialogState state{settings, displaySettings, datesExample, nullptr, -1};
     const INT_PTR result = DialogBoxParamW(instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
                                            LPARAM(&state));
     return result == -1 ? 1 : 0;

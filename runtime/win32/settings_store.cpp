@@ -15,6 +15,8 @@ const wchar_t* const kKey = L"Software\\shipclock";
 const wchar_t* const kEnabled = L"Enabled";
 const wchar_t* const kQuietHours = L"QuietHours";
 const wchar_t* const kVolume = L"Volume";
+const wchar_t* const kWatches = L"Watches";
+const wchar_t* const kNewYear = L"NewYear";
 const wchar_t* const kMonitors = L"Monitors";
 const wchar_t* const kNightBrightness = L"NightBrightness";
 const wchar_t* const kDrift = L"Drift";
@@ -40,6 +42,16 @@ std::optional<std::string> valueText(HKEY key, const wchar_t* name)
     while (length > 0 && text[length - 1] == L'\0')
         --length;
     return narrow(text, int(length));
+}
+
+// A switch: true or false, or a number as policies write switches.
+std::optional<bool> switchOf(const std::string& text)
+{
+    if (const auto on = bells::parseEnabled(text))
+        return on;
+    if (text == "0" || text == "1")
+        return text == "1";
+    return std::nullopt;
 }
 
 bool setText(HKEY key, const wchar_t* name, const std::string& value)
@@ -73,17 +85,16 @@ bells::BellChoices readBellSettings()
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return choices;
-    if (const auto text = valueText(key, kEnabled)) {
-        // A number, as policies write switches, is on unless it is 0.
-        if (const auto enabled = bells::parseEnabled(*text))
-            choices.enabled = *enabled;
-        else if (*text == "0" || *text == "1")
-            choices.enabled = *text == "1";
-    }
+    if (const auto text = valueText(key, kEnabled))
+        choices.enabled = switchOf(*text);
     if (const auto text = valueText(key, kQuietHours))
         choices.quietHours = bells::QuietHours::parse(*text);
     if (const auto text = valueText(key, kVolume))
         choices.volume = bells::parseVolume(*text);
+    if (const auto text = valueText(key, kWatches))
+        choices.watches = bells::parseWatches(*text);
+    if (const auto text = valueText(key, kNewYear))
+        choices.newYear = switchOf(*text);
     RegCloseKey(key);
     return choices;
 }
@@ -92,7 +103,9 @@ bool writeBellSettings(const bells::BellSettings& settings, std::string& error)
 {
     return writeValues({{kEnabled, settings.enabled ? "true" : "false"},
                         {kQuietHours, settings.quietHours.text()},
-                        {kVolume, std::to_string(settings.volume)}},
+                        {kVolume, std::to_string(settings.volume)},
+                        {kWatches, bells::watchesText(settings.watches)},
+                        {kNewYear, settings.newYear ? "true" : "false"}},
                        error);
 }
 

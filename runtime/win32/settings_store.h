@@ -1,9 +1,10 @@
 // The bells' and the picture's settings on Windows: values of the registry
 // key HKEY_CURRENT_USER\Software\shipclock, each as text in the same words
 // as the settings file on Linux ("Enabled" true or false, "QuietHours"
-// HH:MM-HH:MM, "Volume" 0 to 100; "Monitors" all, primary or primary-dark,
-// "NightBrightness" 10 to 100, "Drift" true or false). A value missing or
-// not understood leaves that setting at its default.
+// HH:MM-HH:MM, "Volume" 0 to 100, "Watches" continuous or dog, "NewYear"
+// true or false; "Monitors" all, primary or primary-dark, "NightBrightness"
+// 10 to 100, "Drift" true or false). A value missing or not understood
+// leaves that setting at its default.
 #pragma once
 
 #include <functional>

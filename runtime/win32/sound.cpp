@@ -5,12 +5,51 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
-
 
 namespace rt::win32 {
 
 namespace {
+
+// How much of a file is searched for its format and its data's length: the
+// bells' files hold them in their first few dozen bytes.
+constexpr DWORD kHeaderBytes = 64 * 1024;
+
+uint32_t le32(const char* p)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// How long a WAV file plays, in milliseconds: its data's length over its
+// bytes per second. 0 when the file cannot be read or is not a WAV file.
+DWORD waveMilliseconds(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    std::string head(kHeaderBytes, '\0');
+    DWORD got = 0;
+    const bool read = ReadFile(file, head.data(), kHeaderBytes, &got, nullptr);
+    CloseHandle(file);
+    if (!read || got < 12 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0)
+        return 0;
+    uint32_t bytesPerSecond = 0;
+    for (size_t at = 12; at + 8 <= got;) {
+        const uint32_t size = le32(&head[at + 4]);
+        if (head.compare(at, 4, "fmt ") == 0 && size >= 16 && at + 8 + 16 <= got)
+            bytesPerSecond = le32(&head[at + 8 + 8]);
+        else if (head.compare(at, 4, "data") == 0)
+            return bytesPerSecond ? DWORD(uint64_t(size) * 1000 / bytesPerSecond) : 0;
+        at += 8 + uint64_t(size) + (size & 1);
+    }
+    return 0;
+}
+
 // The path to hand the player. Wine's player opens files through the ANSI
 // code page and misses a folder whose letters it lacks (Cyrillic under an
 // English locale); the folder's short name, where the file system keeps
@@ -28,6 +67,45 @@ std::wstring playablePath(const std::string& path)
     return shortPath;
 }
 
+// A sound asked for more than once. The player cannot say when a sound has
+// ended, so the next time starts once the file's length has gone by, from
+// a timer of the thread that asked, whose messages the program's loop (or
+// a dialog's) hands on.
+struct Repeats {
+    std::wstring path;
+    int left = 0;
+    UINT_PTR timer = 0;
+};
+
+Repeats& repeats()
+{
+    static Repeats r;
+    return r;
+}
+
+void playFile(const std::wstring& path)
+{
+    // The wide call, so that a folder with letters outside the system's
+    // ANSI code page is found; no default sound for a missing file.
+    PlaySoundW(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+}
+
+void stopRepeating()
+{
+    Repeats& r = repeats();
+    if (r.timer)
+        KillTimer(nullptr, r.timer);
+    r = Repeats{};
+}
+
+void CALLBACK playAgain(HWND, UINT, UINT_PTR, DWORD)
+{
+    const std::wstring path = repeats().path;
+    if (--repeats().left <= 0)
+        stopRepeating();
+    playFile(path);
+}
+
 class PlaySoundPlayer final : public SoundPlayer {
 public:
     explicit PlaySoundPlayer(int volumePercent) : volume_(volumePercent)
@@ -40,13 +118,23 @@ public:
         }
     }
 
-    void play(const std::string& path, const std::string&) override
+protected:
+    void start(const std::string& path, const std::string&, int times) override
     {
+        stopRepeating();
         if (volume_ <= 0)
             return;
-        // The wide call, so that a folder with letters outside the system's
-        // ANSI code page is found; no default sound for a missing file.
-        PlaySoundW(playablePath(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+        const std::wstring file = playablePath(path);
+        playFile(file);
+        if (times <= 1)
+            return;
+        const DWORD length = waveMilliseconds(file);
+        if (length == 0)
+            return;
+        Repeats& r = repeats();
+        r.path = file;
+        r.left = times - 1;
+        r.timer = SetTimer(nullptr, 0, std::max<DWORD>(length, USER_TIMER_MINIMUM), &playAgain);
     }
 
 private:

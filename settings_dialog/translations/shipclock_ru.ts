@@ -71,5 +71,37 @@
         <source>Move the clock a little now and then, against burn-in</source>
         <translation>Понемногу сдвигать часы, чтобы экран не выгорал</translation>
     </message>
+    <message>
+        <source>Continuous: one to eight bells in every watch</source>
+        <translation>Подряд: от одной до восьми склянок в каждой вахте</translation>
+    </message>
+    <message>
+        <source>Dog watches: one to three bells again from 18:30</source>
+        <translation>Полувахты: с 18:30 снова от одной до трёх склянок</translation>
+    </message>
+    <message>
+        <source>Watches</source>
+        <translation>Вахты</translation>
+    </message>
+    <message>
+        <source>Sixteen bells at midnight of the New Year</source>
+        <translation>Шестнадцать склянок в новогоднюю полночь</translation>
+    </message>
+    <message>
+        <source>Your dates…</source>
+        <translation>Ваши даты…</translation>
+    </message>
+    <message>
+        <source>Days of your own to show with the holidays, kept in %1</source>
+        <translation>Ваши памятные дни, которые показываются вместе с праздниками; они хранятся в %1</translation>
+    </message>
+    <message>
+        <source>Your dates file could not be made: %1</source>
+        <translation>Не удалось создать файл ваших дат: %1</translation>
+    </message>
+    <message>
+        <source>No program was found to open %1</source>
+        <translation>Не найдена программа, чтобы открыть %1</translation>
+    </message>
 </context>
 </TS>

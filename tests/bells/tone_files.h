@@ -2,8 +2,12 @@
 // recording tells which file was played.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 #include "bells/pulse_server.h"
@@ -38,6 +42,72 @@ inline int fileHeard(const std::vector<double>& recording)
         }
     }
     return best;
+}
+
+// A sound server with a recorder on its sink's monitor. Empty when both
+// started, else what went wrong.
+struct Listening {
+    PulseServer server;
+    Recording rec;
+
+    QString start()
+    {
+        if (!server.start())
+            return server.error();
+        return rec.start(server) ? QString() : QStringLiteral("the recorder heard nothing from the sink");
+    }
+};
+
+// How much of a recording, in 50 ms windows, holds sound: in all, and the
+// longest quiet stretch between two loud windows (a gap between two tones).
+struct Loudness {
+    size_t windows = 0;
+    size_t longestGap = 0;
+};
+
+inline Loudness loudnessOf(const std::vector<double>& heard)
+{
+    constexpr size_t kWindow = kRecordRate / 20;
+    Loudness loud;
+    size_t quietRun = 0;
+    bool begun = false;
+    for (size_t from = 0; from + kWindow <= heard.size(); from += kWindow) {
+        if (rms(heard, from, from + kWindow) > 0.05) {
+            if (begun)
+                loud.longestGap = std::max(loud.longestGap, quietRun);
+            begun = true;
+            quietRun = 0;
+            ++loud.windows;
+        } else {
+            ++quietRun;
+        }
+    }
+    return loud;
+}
+
+// Whether a recording holds file `file`'s tone of `seconds`, `times` times
+// in a row, with no quiet stretch longer than `longestGapMs` between them.
+inline ::testing::AssertionResult tonesInARow(const std::vector<double>& heard, int file, int times, double seconds,
+                                              int longestGapMs)
+{
+    const Loudness loud = loudnessOf(heard);
+    const size_t toneWindows = size_t(seconds * 20) * size_t(times);
+    const int heardFile = fileHeard(heard);
+    if (heardFile != file || loud.windows + 4 < toneWindows || loud.windows > toneWindows + 4 ||
+        loud.longestGap * 50 > size_t(longestGapMs))
+        return ::testing::AssertionFailure() << "file " << heardFile << ", " << loud.windows * 50 << " ms of sound, "
+                                             << "the longest gap " << loud.longestGap * 50 << " ms";
+    return ::testing::AssertionSuccess();
+}
+
+// Keeps reading the recorder for a while: a recorder left unread fills its
+// pipe and drops what the sink plays meanwhile.
+inline std::vector<double> recordFor(Recording& rec, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        rec.samples();
+    return rec.stop();
 }
 
 }  // namespace bells_test

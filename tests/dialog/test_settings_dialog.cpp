@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bells/pulse_server.h"
+#include "calendar/own_dates.h"
 #include "bells/wav.h"
 #include "runtime/qt/settings_file.h"
 #include "settings_dialog/settings_dialog.h"
@@ -148,6 +150,94 @@ TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
     EXPECT_EQ(again.displaySettings(), saved);
 }
 
+TEST(SettingsDialog, TheWatchesAndTheNewYearAreSavedAndShownAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shipclock.conf"));
+    SettingsDialog dialog(path, BellSettings{}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* watches = control<QComboBox>(dialog, "watches");
+    auto* newYear = control<QCheckBox>(dialog, "newYear");
+    ASSERT_TRUE(watches && newYear);
+    EXPECT_EQ(watches->currentIndex(), 0);
+    EXPECT_FALSE(newYear->isChecked());
+    watches->setFocus();
+    QTest::keyClick(watches, Qt::Key_Down);
+    QTest::mouseClick(newYear, Qt::LeftButton);
+    QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    const BellSettings saved = readBack(path);
+    EXPECT_EQ(saved.watches, bells::Watches::Dog);
+    EXPECT_TRUE(saved.newYear);
+
+    SettingsDialog again(path, saved, nullptr);
+    EXPECT_EQ(control<QComboBox>(again, "watches")->currentIndex(), 1);
+    EXPECT_TRUE(control<QCheckBox>(again, "newYear")->isChecked());
+    // With the bells off there is nothing to count.
+    QTest::mouseClick(control<QCheckBox>(again, "bells"), Qt::LeftButton);
+    EXPECT_FALSE(control<QComboBox>(again, "watches")->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>(again, "newYear")->isEnabled());
+}
+
+namespace {
+
+// Stands in for the desktop's editor: what the window asks it to open.
+class Opener : public QObject {
+    Q_OBJECT
+
+public:
+    std::vector<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+}  // namespace
+
+// "Your dates…" makes the file with the commented example when there is
+// none, leaves one that is there as it is, and hands it to the desktop.
+TEST(SettingsDialog, YourDatesMakesTheFileAndOpensIt)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    const QString dates = dir.filePath(QStringLiteral("config/shipclock/dates.txt"));
+    Opener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+
+    SettingsDialog dialog(dir.filePath(QStringLiteral("shipclock.conf")), BellSettings{}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* yourDates = control<QPushButton>(dialog, "dates");
+    ASSERT_TRUE(yourDates);
+    EXPECT_EQ(yourDates->text(), QStringLiteral("Your dates…"));
+    QTest::mouseClick(yourDates, Qt::LeftButton);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(dates));
+    QFile made(dates);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray example = made.readAll();
+    made.close();
+    EXPECT_EQ(example, QByteArray(calendar::kOwnDatesExample));
+    // The example is all comments: it adds no date until the user writes one.
+    int warnings = 0;
+    EXPECT_TRUE(calendar::ReadOwnDates(dates.toStdString(), rt::readInPieces,
+                                       [&](const std::string&) { ++warnings; }).empty());
+    EXPECT_EQ(warnings, 0);
+
+    // The user's own file stays as it is.
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    made.write("25.07 Reunion\n");
+    made.close();
+    QTest::mouseClick(yourDates, Qt::LeftButton);
+    EXPECT_EQ(opener.opened.size(), 2u);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), QByteArray("25.07 Reunion\n"));
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
 TEST(SettingsDialog, CancelLeavesTheFileAsItWas)
 {
     QTemporaryDir dir;
@@ -184,6 +274,8 @@ TEST(SettingsDialog, SpeaksRussianInARussianLocale)
     EXPECT_EQ(control<QComboBox>(russian, "monitors")->itemText(2),
               QStringLiteral("Только основной монитор, остальные тёмные"));
     EXPECT_EQ(control<QCheckBox>(russian, "drift")->text(), QStringLiteral("Понемногу сдвигать часы, чтобы экран не выгорал"));
+    EXPECT_EQ(control<QPushButton>(russian, "dates")->text(), QStringLiteral("Ваши даты…"));
+    EXPECT_EQ(control<QCheckBox>(russian, "newYear")->text(), QStringLiteral("Шестнадцать склянок в новогоднюю полночь"));
     QLocale::setDefault(QLocale::c());
 }
 
@@ -229,6 +321,8 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
     EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
     EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /")))) << stream.toStdString();
 }
+
+#include "test_settings_dialog.moc"
 
 int main(int argc, char** argv)
 {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 
 #include "bells/pulse_server.h"
@@ -96,13 +97,13 @@ class BellsRing : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(BellsRing, ThePointsFileThroughTheSoundServer)
 {
-    PulseServer server;
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    Listening listening;
+    ASSERT_EQ(listening.start(), QString());
+    PulseServer& server = listening.server;
+    Recording& rec = listening.rec;
     QTemporaryDir dir;
     const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
     ASSERT_FALSE(program.isEmpty());
-    Recording rec;
-    ASSERT_TRUE(rec.start(server));
     XSession x;
     QProcess& clock = launchAt(x, program, QString::fromLatin1(GetParam().moment), server.address(),
                                QString::fromLatin1(GetParam().locale));
@@ -186,6 +187,68 @@ TEST_P(BellsWithoutAServer, LeaveTheClockRunning)
 INSTANTIATE_TEST_SUITE_P(Servers, BellsWithoutAServer,
                          ::testing::Values(BrokenServer{"NoServer", false}, BrokenServer{"StalledServer", true}),
                          testing_support::ParamName());
+
+// The watch system and the New Year's bells, heard through the sound server
+// under the clock's own locale: the dog watches count the last dog watch
+// afresh where the continuous count goes on; at the New Year's midnight the
+// eight bells' sound plays twice, the second right after the first, and at
+// any other midnight once.
+namespace {
+
+constexpr double kToneSeconds = 1.5;
+
+struct WatchCase {
+    const char* name;
+    const char* moment;  // a few seconds before the point
+    QStringList args;
+    int file;
+    int times;  // how many tones in a row
+};
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class BellsOfTheWatch : public ::testing::TestWithParam<WatchCase> {};
+
+}  // namespace
+
+TEST_P(BellsOfTheWatch, ThePointsFileAsOftenAsItIsStruck)
+{
+    const WatchCase& c = GetParam();
+    Listening listening;
+    ASSERT_EQ(listening.start(), QString());
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.filePath(QStringLiteral("clock")));
+    ASSERT_FALSE(program.isEmpty());
+    XSession x;
+    QProcessEnvironment env = soundEnvironment(listening.server.address());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    QProcess& clock = x.launchAt(QString::fromLatin1(c.moment), program, c.args, env);
+
+    Recording& rec = listening.rec;
+    const bool rang = waitUntil([&] { return rms(loudestWindow(rec.samples(), kRecordRate / 20)) > 0.05; },
+                                40000, 200);
+    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
+    // Every tone played out, and a few seconds more.
+    const std::vector<double> heard = recordFor(rec, int(c.times * kToneSeconds * 1000) + 4000);
+    // The second right after the first: no more than a moment of silence.
+    EXPECT_TRUE(tonesInARow(heard, c.file, c.times, kToneSeconds, 300));
+    EXPECT_EQ(clock.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watches, BellsOfTheWatch,
+    ::testing::Values(
+        WatchCase{"DogHalfPastSix", "2026-12-12 18:29:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 1, 1},
+        WatchCase{"DogSeven", "2026-12-12 18:59:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 2, 1},
+        WatchCase{"DogHalfPastSeven", "2026-12-12 19:29:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 3, 1},
+        WatchCase{"DogEight", "2026-12-12 19:59:54", {QStringLiteral("--watches"), QStringLiteral("dog")}, 8, 1},
+        WatchCase{"ContinuousHalfPastSix", "2026-12-12 18:29:54", {}, 5, 1},
+        WatchCase{"ContinuousSeven", "2026-12-12 18:59:54", {QStringLiteral("--watches=continuous")}, 6, 1},
+        WatchCase{"ContinuousHalfPastSeven", "2026-12-12 19:29:54", {}, 7, 1},
+        WatchCase{"ContinuousEight", "2026-12-12 19:59:54", {}, 8, 1},
+        WatchCase{"NewYear", "2026-12-31 23:59:54", {QStringLiteral("--new-year-bells")}, 8, 2},
+        WatchCase{"AnotherMidnight", "2026-12-30 23:59:54", {QStringLiteral("--new-year-bells")}, 8, 1}),
+    testing_support::ParamName());
 
 // The user's settings, from the command line and from the settings file,
 // through the real program and the real sound server: silence where they

@@ -4,8 +4,11 @@
 // announcement goes and the date moves on.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 
 #include "runtime/qt/app.h"
 #include "support/param_name.h"
@@ -70,6 +73,18 @@ int announcementLineHeight()
     return QFontMetrics(font).height();
 }
 
+// Gives the first ticks their chance, then looks: the date and nothing under it.
+void expectNothingUnderTheDate(XSession& x)
+{
+    QImage shot;
+    ASSERT_TRUE(waitUntil([&] { shot = x.screenshot(); return inkIn(shot, kDateArea, isCyan).pixels > 50; }))
+        << "no date caption";
+    QThread::msleep(2500);
+    shot = x.screenshot();
+    EXPECT_EQ(inkIn(shot, kAnnouncementArea, isRed).pixels, 0);
+    EXPECT_EQ(inkIn(shot, kAnnouncementArea, isBlue).pixels, 0);
+}
+
 struct ShownCase {
     const char* name;
     const char* moment;
@@ -96,14 +111,7 @@ TEST_P(HolidayOnScreen, ShowsUnderTheDateInItsColour)
     x.waitForSettledScreen();
 
     if (c.lines == 0) {
-        // Give the first ticks their chance, then look: the date and nothing under it.
-        QImage shot;
-        ASSERT_TRUE(waitUntil([&] { shot = x.screenshot(); return inkIn(shot, kDateArea, isCyan).pixels > 50; }))
-            << "no date caption";
-        QThread::msleep(2500);
-        shot = x.screenshot();
-        EXPECT_EQ(inkIn(shot, kAnnouncementArea, isRed).pixels, 0);
-        EXPECT_EQ(inkIn(shot, kAnnouncementArea, isBlue).pixels, 0);
+        expectNothingUnderTheDate(x);
         return;
     }
     bool (*colour)(QRgb) = c.red ? isRed : isBlue;
@@ -175,3 +183,81 @@ TEST(HolidayOnScreenAtMidnight, TheAnnouncementGoesAndTheDateMovesOn)
     EXPECT_GT(changed, 20) << "the date caption did not change at midnight";
     EXPECT_GT(inkIn(after, kDateArea, isCyan).pixels, 50);
 }
+
+// The user's own dates, from their file under XDG_CONFIG_HOME, in the same
+// caption: alone in the label's red, under a holiday in the holiday's
+// colour (two lines), on the last Sunday of a month, not at all in a year
+// that is not theirs; a file of 50 MB whose first line is today's date
+// shows it as well.
+namespace {
+
+struct OwnDateCase {
+    const char* name;
+    const char* moment;
+    const char* dates;  // the file's lines
+    bool red;           // else blue
+    int lines;          // 0: nothing shown
+    bool huge = false;  // followed by 50 MB of comments
+};
+
+void PrintTo(const OwnDateCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnDatesOnScreen : public ::testing::TestWithParam<OwnDateCase> {};
+
+}  // namespace
+
+TEST_P(OwnDatesOnScreen, ShowUnderTheDateLikeAHoliday)
+{
+    const OwnDateCase c = GetParam();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config/shipclock"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/dates.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.dates);
+    if (c.huge)
+        for (int i = 0; i < 50; ++i)
+            file.write(QByteArray("# ").append(QByteArray(1 << 20, '-')).append('\n'));
+    file.close();
+
+    XSession x(1024, 768);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    QProcess& program = x.launchAt(QString::fromLatin1(c.moment), kProgram, {}, env);
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(program);
+    x.waitForSettledScreen();
+
+    QImage shot;
+    if (c.lines == 0) {
+        expectNothingUnderTheDate(x);
+        return;
+    }
+    bool (*colour)(QRgb) = c.red ? isRed : isBlue;
+    const int line = announcementLineHeight();
+    // Every line there: as high as the lines asked for.
+    const bool shown = waitUntil(
+        [&] {
+            shot = x.screenshot();
+            const Ink ink = inkIn(shot, kAnnouncementArea, colour);
+            return ink.pixels > 200 && ink.height() > line * (c.lines - 0.5);
+        },
+        15000, 250);
+    const Ink ink = inkIn(shot, kAnnouncementArea, colour);
+    ASSERT_TRUE(shown) << "rows " << ink.top << " to " << ink.bottom << ", line " << line << "; program output: "
+                       << testing_support::describe(program);
+    EXPECT_LT(ink.height(), line * (c.lines + 0.15)) << "rows " << ink.top << " to " << ink.bottom;
+    EXPECT_EQ(inkIn(shot, kAnnouncementArea, c.red ? isBlue : isRed).pixels, 0) << "text in the other colour";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, OwnDatesOnScreen,
+    ::testing::Values(
+        OwnDateCase{"Alone", "2026-12-12 12:10:00", "# mine\n31.02 Never\n12.12 Встреча экипажа\n", true, 1},
+        OwnDateCase{"UnderABlueHoliday", "2027-01-27 12:10:00", "27.01 День рождения штурмана\n", false, 2},
+        OwnDateCase{"LastSundayOfNovember", "2026-11-29 12:10:00", "last Sun 11 Day of the Sea Cadets\n", true, 1},
+        OwnDateCase{"AYearNotTheirs", "2026-12-12 12:10:00", "12.12.2027 Commissioning day\n", true, 0},
+        OwnDateCase{"FirstOfFiftyMegabytes", "2026-12-12 12:10:00", "12.12 Встреча экипажа\n", true, 1, true}),
+    testing_support::ParamName());

@@ -63,13 +63,17 @@ inline std::string text(const rt::Time& t)
 
 class RecordingPlayer final : public rt::SoundPlayer {
 public:
-    void play(const std::string& path, const std::string& name) override
+    std::vector<std::string> played;
+    std::vector<std::string> names;
+    std::vector<int> times;
+
+protected:
+    void start(const std::string& path, const std::string& name, int n) override
     {
         played.push_back(path);
         names.push_back(name);
+        times.push_back(n);
     }
-    std::vector<std::string> played;
-    std::vector<std::string> names;
 };
 
 struct FormHarness {

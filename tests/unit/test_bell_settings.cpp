@@ -125,6 +125,21 @@ TEST(BellValues, EnabledIsTrueOrFalse)
         EXPECT_EQ(bells::parseEnabled(c.text), c.enabled) << '"' << c.text << '"';
 }
 
+TEST(BellValues, WatchesAreContinuousOrDog)
+{
+    const struct {
+        const char* text;
+        std::optional<bells::Watches> watches;
+    } cases[] = {
+        {"continuous", bells::Watches::Continuous}, {" Dog ", bells::Watches::Dog}, {"DOG", bells::Watches::Dog},
+        {"dogs", std::nullopt}, {"royal", std::nullopt}, {"", std::nullopt}, {"1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bells::parseWatches(c.text), c.watches) << '"' << c.text << '"';
+    for (bells::Watches w : {bells::Watches::Continuous, bells::Watches::Dog})
+        EXPECT_EQ(bells::parseWatches(bells::watchesText(w)), w);
+}
+
 TEST(BellValues, TheCommandLineWinsOverTheFileWhichWinsOverTheDefaults)
 {
     const QuietHours night{22 * 60, 7 * 60};
@@ -143,6 +158,10 @@ TEST(BellValues, TheCommandLineWinsOverTheFileWhichWinsOverTheDefaults)
          BellSettings{true, night, 0}},
         {"no quiet hours on the command line undo the file's", {std::nullopt, night, std::nullopt},
          {std::nullopt, QuietHours{}, std::nullopt}, BellSettings{true, QuietHours{}, 100}},
+        {"the watches and the New Year from the file, the New Year from the command line",
+         {std::nullopt, std::nullopt, std::nullopt, bells::Watches::Dog, false},
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, true},
+         BellSettings{true, QuietHours{}, 100, bells::Watches::Dog, true}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bells::settle(c.file, c.commandLine), c.expected) << c.name;

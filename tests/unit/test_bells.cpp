@@ -34,13 +34,36 @@ void tickAt(FormHarness& h, const rt::DateTime& t)
 
 }  // namespace
 
-TEST(BellSchedule, EveryHalfHourPointPlaysItsBellOfTheWatch)
+namespace {
+
+using Schedule = int[24][2];
+
+// The file at hh:00 and at hh:30 for each hour of the day.
+const Schedule kContinuous = {
+    {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7},
+    {9, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}};
+// The last dog watch counts again from 18:30; every other point is the same.
+const Schedule kDog = {
+    {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7},
+    {9, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 1}, {2, 3}, {8, 1}, {2, 3}, {4, 5}, {6, 7}};
+
+struct WatchCase {
+    const char* name;
+    bells::Watches watches;
+    const Schedule& files;
+};
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class BellSchedule : public ::testing::TestWithParam<WatchCase> {};
+
+}  // namespace
+
+TEST_P(BellSchedule, EveryHalfHourPointPlaysItsBellOfTheWatch)
 {
-    // The file at hh:00 and at hh:30 for each hour of the day.
-    const int files[24][2] = {
-        {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7},
-        {9, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 1}, {2, 3}, {4, 5}, {6, 7}};
+    const Schedule& files = GetParam().files;
     FormHarness h;
+    h.form->Bells.watches = GetParam().watches;
     for (int hour = 0; hour < 24; ++hour) {
         for (int half = 0; half < 2; ++half) {
             const int minute = half * 30;
@@ -52,9 +75,48 @@ TEST(BellSchedule, EveryHalfHourPointPlaysItsBellOfTheWatch)
             EXPECT_DOUBLE_EQ(h.form->BellTime, (hour * 60 + minute) / 1440.0);
         }
     }
+    EXPECT_EQ(h.player.times, std::vector<int>(48, 1));
 }
 
-TEST(BellSchedule, TicksOffThePointsPlayNothingAndKeepTheLastPath)
+INSTANTIATE_TEST_SUITE_P(Watches, BellSchedule,
+                         ::testing::Values(WatchCase{"Continuous", bells::Watches::Continuous, kContinuous},
+                                           WatchCase{"Dog", bells::Watches::Dog, kDog}),
+                         testing_support::ParamName());
+
+// Sixteen bells when the New Year begins: eight played twice, at that one
+// point alone, and only when asked for; the point's other rules still hold.
+TEST(NewYearBells, EightTwiceAtTheMidnightThatBeginsTheYear)
+{
+    const struct {
+        const char* what;
+        rt::DateTime at;
+        bool newYear;
+        const char* quietHours;
+        std::vector<int> times;  // how many times each request plays its file; empty: no request
+    } cases[] = {
+        {"New Year", rt::DateTime(rt::Date(2027, 1, 1), rt::Time(0, 0, 0)), true, "", {2}},
+        {"New Year, the tick late", rt::DateTime(rt::Date(2027, 1, 1), rt::Time(0, 0, 2)), true, "", {2}},
+        {"not asked for", rt::DateTime(rt::Date(2027, 1, 1), rt::Time(0, 0, 0)), false, "", {1}},
+        {"the next midnight", rt::DateTime(rt::Date(2027, 1, 2), rt::Time(0, 0, 0)), true, "", {1}},
+        {"the first watch's end in the year", rt::DateTime(rt::Date(2027, 1, 1), rt::Time(4, 0, 0)), true, "", {1}},
+        {"another midnight", rt::DateTime(rt::Date(2026, 12, 31), rt::Time(0, 0, 0)), true, "", {1}},
+        {"in quiet hours", rt::DateTime(rt::Date(2027, 1, 1), rt::Time(0, 0, 0)), true, "22:00-07:00", {}},
+    };
+    for (const auto& c : cases) {
+        // The timer's tick of the second before the point, then the tick that strikes it.
+        const rt::DateTime before = c.at.addSecs(-c.at.time().second() - 1);
+        FormHarness h(1024, 768, before);
+        h.form->Bells.newYear = c.newYear;
+        h.form->Bells.quietHours = *bells::QuietHours::parse(c.quietHours);
+        tickAt(h, before);
+        tickAt(h, c.at);
+        EXPECT_EQ(h.player.times, c.times) << c.what;
+        if (!c.times.empty())
+            EXPECT_EQ(h.player.played.back(), bellPath(8)) << c.what;
+    }
+}
+
+TEST(BellScheduleOffThePoints, TicksOffThePointsPlayNothingAndKeepTheLastPath)
 {
     FormHarness h;
     tickAt(h, rt::DateTime(kDay, rt::Time(14, 0, 0)));

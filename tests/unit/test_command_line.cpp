@@ -55,6 +55,13 @@ TEST(CommandLine, HostOptionsKeepTheirSpellingsAndCombineWithTheBells)
     ASSERT_TRUE(spaced.ok) << spaced.error.toStdString();
     EXPECT_EQ(spaced.line.host.windowId, QStringLiteral("4711"));
     EXPECT_EQ(spaced.line.bells.quietHours, bells::QuietHours{});
+    EXPECT_FALSE(spaced.line.bells.watches || spaced.line.bells.newYear);
+
+    const Parsed watches = parse({"-root", "--watches", "Dog", "-new-year-bells"});
+    ASSERT_TRUE(watches.ok) << watches.error.toStdString();
+    EXPECT_EQ(watches.line.bells.watches, bells::Watches::Dog);
+    EXPECT_EQ(watches.line.bells.newYear, true);
+    EXPECT_EQ(parse({"--watches=continuous"}).line.bells.watches, bells::Watches::Continuous);
 }
 
 TEST(CommandLine, TakesThePicturesOptions)
@@ -110,6 +117,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
          "--night-brightness takes a whole percentage from 10 to 100, not \"5\"; see shipclock --help"},
         {{"-night-brightness=dim"},
          "-night-brightness takes a whole percentage from 10 to 100, not \"dim\"; see shipclock --help"},
+        {{"--watches", "royal"}, "--watches takes continuous or dog, not \"royal\"; see shipclock --help"},
+        {{"--watches"}, "--watches needs continuous or dog; see shipclock --help"},
     };
     for (const auto& c : cases) {
         const Parsed p = parse(c.args);

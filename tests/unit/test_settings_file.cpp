@@ -57,6 +57,9 @@ TEST(SettingsFile, GivesGoodValuesAndWarnsOnceForEachBadOne)
         {"bad of each kind", "[Bells]\nEnabled=maybe\nQuietHours=late\nVolume=-3\n", {}, {"Enabled", "QuietHours", "Volume"}},
         {"a list where one value belongs", "[Bells]\nQuietHours=22:00, 07:00\n", {}, {"QuietHours"}},
         {"a misspelt key", "[Bells]\nVolum=50\nEnabled=false\n", {false, std::nullopt, std::nullopt}, {"Volum"}},
+        {"the watches and the New Year", "[Bells]\nWatches=Dog\nNewYear=TRUE\n",
+         {std::nullopt, std::nullopt, std::nullopt, bells::Watches::Dog, true}, {}},
+        {"bad watches and New Year", "[Bells]\nWatches=royal\nNewYear=sometimes\n", {}, {"Watches", "NewYear"}},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -69,6 +72,8 @@ TEST(SettingsFile, GivesGoodValuesAndWarnsOnceForEachBadOne)
         EXPECT_EQ(r.choices.enabled, c.expected.enabled) << c.name;
         EXPECT_EQ(r.choices.quietHours, c.expected.quietHours) << c.name;
         EXPECT_EQ(r.choices.volume, c.expected.volume) << c.name;
+        EXPECT_EQ(r.choices.watches, c.expected.watches) << c.name;
+        EXPECT_EQ(r.choices.newYear, c.expected.newYear) << c.name;
         ASSERT_EQ(r.warnings.size(), c.warnedKeys.size()) << c.name;
         for (size_t i = 0; i < r.warnings.size(); ++i) {
             EXPECT_NE(r.warnings[i].find(path.toStdString()), std::string::npos) << r.warnings[i];
@@ -105,7 +110,7 @@ TEST(SettingsFile, WhatIsWrittenReadsBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
-    const bells::BellSettings settings{false, QuietHours{23 * 60 + 15, 6 * 60 + 45}, 35};
+    const bells::BellSettings settings{false, QuietHours{23 * 60 + 15, 6 * 60 + 45}, 35, bells::Watches::Dog, true};
     QString error;
     ASSERT_TRUE(rt::writeBellSettings(path, settings, error)) << error.toStdString();
     const Read r = readFrom(path);

@@ -9,6 +9,7 @@
 #include "bells/tone_files.h"
 #include "bells/wav.h"
 #include "support/param_name.h"
+#include "support/wine_registry.h"
 #include "support/wine_session.h"
 
 using namespace bells_test;
@@ -53,14 +54,13 @@ class WindowsBells : public ::testing::TestWithParam<PointCase> {};
 TEST_P(WindowsBells, ThePointsFileFromBesideTheProgram)
 {
     ASSERT_TRUE(windows_test::programBuilt());
-    PulseServer server;
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    Listening listening;
+    ASSERT_EQ(listening.start(), QString());
+    Recording& rec = listening.rec;
     QTemporaryDir dir;
     const QString program = installWithTones(dir.path());
     ASSERT_FALSE(program.isEmpty());
-    Recording rec;
-    ASSERT_TRUE(rec.start(server));
-    WineSession wine(1024, 768, server.address());
+    WineSession wine(1024, 768, listening.server.address());
     QProcess& clock = wine.runClock(QString::fromLatin1(GetParam().locale), {}, QString::fromLatin1(GetParam().moment), program);
 
     std::vector<double> heard;
@@ -85,4 +85,55 @@ TEST_P(WindowsBells, ThePointsFileFromBesideTheProgram)
 INSTANTIATE_TEST_SUITE_P(Points, WindowsBells,
                          ::testing::Values(PointCase{"NoonAmerican", "2026-12-12 11:59:50", 9, "en_US.UTF-8"},
                                            PointCase{"HalfPastTwoRussian", "2026-12-12 14:29:50", 5, "ru_RU.UTF-8"}),
+                         testing_support::ParamName());
+
+// The watch system and the New Year's bells, set in the registry as the
+// settings dialog leaves them: at 18:30 the last dog watch's first bell,
+// file 1, where the continuous count strikes five; at the New Year's
+// midnight the eight bells twice, the second after the first file's length.
+namespace {
+
+struct RegistryCase {
+    const char* name;
+    const char* value;  // of the clock's key
+    const char* text;
+    const char* moment;
+    int file;
+    int times;
+};
+
+void PrintTo(const RegistryCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsBellsOfTheWatch : public ::testing::TestWithParam<RegistryCase> {};
+
+}  // namespace
+
+TEST_P(WindowsBellsOfTheWatch, ThePointsFileAsOftenAsItIsStruck)
+{
+    const RegistryCase& c = GetParam();
+    ASSERT_TRUE(windows_test::programBuilt());
+    Listening listening;
+    ASSERT_EQ(listening.start(), QString());
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.path());
+    ASSERT_FALSE(program.isEmpty());
+    WineSession wine(1024, 768, listening.server.address());
+    const windows_test::RegistryKeyRemoved cleanup{wine.prefix()};
+    windows_test::setRegistryValue(wine.prefix(), windows_test::kClockSettingsKey, QString::fromLatin1(c.value),
+                                   QString::fromLatin1(c.text));
+    windows_test::endWineServer(wine.prefix());
+    QProcess& clock = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {}, QString::fromLatin1(c.moment), program);
+    const bool rang = waitUntil(
+        [&] { return rms(loudestWindow(listening.rec.samples(), kRecordRate / 20)) > 0.05; }, 60000, 200);
+    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
+    const std::vector<double> heard = recordFor(listening.rec, int(c.times * kToneSeconds * 1000) + 4000);
+    // The second starts by a timer after the first file's length, not when
+    // the player says it has ended: a little more room than on Linux.
+    EXPECT_TRUE(tonesInARow(heard, c.file, c.times, kToneSeconds, 500));
+    EXPECT_EQ(clock.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, WindowsBellsOfTheWatch,
+                         ::testing::Values(RegistryCase{"DogHalfPastSix", "Watches", "dog", "2026-12-12 18:29:50", 1, 1},
+                                           RegistryCase{"NewYear", "NewYear", "true", "2026-12-31 23:59:50", 8, 2}),
                          testing_support::ParamName());

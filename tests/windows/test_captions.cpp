@@ -119,3 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"FirstOfJanuaryAmerican", "2027-01-01 12:10:00", "en_US.UTF-8", true, 1},
                       CaptionCase{"NoHolidayRussian", "2026-12-12 12:10:00", "ru_RU.UTF-8", true, 0}),
     testing_support::ParamName());
+
+// One own date, saved as Notepad saves it (a byte order mark, CR LF), shown
+// in red under the date on a day without a holiday.
+TEST(WindowsOwnDates, OneIsShownUnderTheDate)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    WineSession wine;
+    const windows_test::OwnDatesInThePrefix dates(wine.prefix(), "\xEF\xBB\xBF# mine\r\n12.12 Встреча экипажа\r\n");
+    ASSERT_TRUE(dates.written()) << "no AppData folder in " << wine.prefix().toStdString();
+    QProcess& clock = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {}, QStringLiteral("2026-12-12 12:10:00"));
+    ASSERT_NE(wine.findWindow(windows_test::kClockTitle, 60000), 0u) << testing_support::describe(clock);
+    QImage shot;
+    const bool shown = waitUntil(
+        [&] {
+            shot = wine.screenshot();
+            return !shot.isNull() && inkIn(shot, kDateArea, isCyan) > 50 && inkIn(shot, kAnnouncementArea, isRed) > 200;
+        },
+        30000, 250);
+    ASSERT_TRUE(shown) << "announcement: " << inkIn(shot, kAnnouncementArea, isRed) << " red pixels; "
+                       << testing_support::describe(clock);
+    int top = -1;
+    EXPECT_EQ(linesIn(shot, kAnnouncementArea, isRed, &top), 1);
+    EXPECT_EQ(inkIn(shot, kAnnouncementArea, isBlue), 0);
+}

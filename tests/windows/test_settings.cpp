@@ -19,20 +19,10 @@ using windows_test::WineSession;
 
 namespace {
 
-const QString kKey = QStringLiteral("HKCU\\Software\\shipclock");
+const QString& kKey = windows_test::kClockSettingsKey;
 const QString kDialogTitle = QStringLiteral("Ship Clock Settings");
 
-// The prefix is shared by every Wine test: the settings go when the test
-// goes, so that the other tests' clocks ring as they expect.
-struct RegistryKeyRemoved {
-    QString prefix;
-    void remove() const
-    {
-        windows_test::deleteRegistryKey(prefix, kKey);
-        windows_test::endWineServer(prefix);
-    }
-    ~RegistryKeyRemoved() { remove(); }
-};
+using windows_test::RegistryKeyRemoved;
 
 QString registryValue(const QString& prefix, const QString& name)
 {
@@ -71,9 +61,11 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     type(QStringLiteral("11:00"));
     keys({QStringLiteral("Tab")});
     type(QStringLiteral("13:00"));
-    // Past the volume and the bell button: the monitors' list (its last
-    // choice), the night's brightness (its lowest) and the drift's box.
-    keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("End"),
+    // Past the volume, the bell button, the watches and the New Year's box:
+    // the monitors' list (its last choice), the night's brightness (its
+    // lowest) and the drift's box.
+    keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+          QStringLiteral("Tab"), QStringLiteral("End"),
           QStringLiteral("Tab"), QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("space")});
     keys({QStringLiteral("Return")});
     ASSERT_TRUE(dialog.waitForFinished(30000)) << "the dialog stayed open: " << describe(dialog);
@@ -91,6 +83,48 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     QProcess& clock = wine.runClock(QStringLiteral("en_US.UTF-8"), {QStringLiteral("/s")});
     ASSERT_NE(wine.findWindow(windows_test::kClockTitle, 60000), 0u) << describe(clock);
     EXPECT_FALSE(clock.waitForFinished(5000)) << "the clock ended: " << describe(clock);
+}
+
+// The watches and the New Year's bells chosen from the keyboard are saved;
+// "Your dates…" makes the dates file with its commented example and opens
+// it in an editor: Wine's prefix ties no program to .txt files, so this is
+// Notepad, where the system has no editor of the user's for them.
+TEST(WindowsSettings, TheWatchesTheNewYearAndYourDates)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    WineSession wine(1024, 768);
+    const RegistryKeyRemoved cleanup{wine.prefix()};
+    cleanup.remove();
+    const windows_test::OwnDatesInThePrefix dates(wine.prefix());
+    ASSERT_TRUE(dates.found()) << "no AppData folder in " << wine.prefix().toStdString();
+
+    QProcess& dialog = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {QStringLiteral("/c")});
+    const qulonglong id = wine.findWindow(QStringLiteral("Настройки морских часов"), 60000);
+    ASSERT_NE(id, 0u) << describe(dialog);
+    ASSERT_TRUE(wine.activate(id));
+    // The keys go to the active window, as in the test above.
+    const auto keys = [&](const QStringList& names) {
+        for (const QString& k : names)
+            ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), k}));
+    };
+    // From the bells' box: the quiet hours' box (its times are off), the
+    // volume and the bell button come first; then the watches, the New
+    // Year's box, and past the monitors, the night's brightness and the
+    // drift, "Your dates…".
+    keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+          QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Tab"),
+          QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+    const qulonglong editor = wine.findWindow(QStringLiteral("dates\\.txt.*"), 60000);
+    EXPECT_NE(editor, 0u) << "no editor opened the file; " << describe(dialog);
+    QFile made(dates.path());
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << dates.path().toStdString();
+    EXPECT_TRUE(made.readAll().startsWith("# Your own dates")) << "not the example";
+
+    ASSERT_TRUE(wine.activate(id));
+    keys({QStringLiteral("Tab"), QStringLiteral("Return")});  // from "Your dates…" to OK
+    ASSERT_TRUE(dialog.waitForFinished(30000)) << "the dialog stayed open: " << describe(dialog);
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("Watches")), QStringLiteral("dog"));
+    EXPECT_EQ(registryValue(wine.prefix(), QStringLiteral("NewYear")), QStringLiteral("true"));
 }
 
 // Quiet hours set in the registry (as the dialog leaves them) around noon:

@@ -84,6 +84,21 @@ inline void deleteRegistryKey(const QString& prefix, const QString& key)
                 {QStringLiteral("reg"), QStringLiteral("delete"), key, QStringLiteral("/f")});
 }
 
+// The clock's own key, where its settings dialog keeps the settings.
+inline const QString kClockSettingsKey = QStringLiteral("HKCU\\Software\\shipclock");
+
+// The prefix is shared by every Wine test: the clock's settings go when the
+// test goes, so that the other tests' clocks ring as they expect.
+struct RegistryKeyRemoved {
+    QString prefix;
+    void remove() const
+    {
+        deleteRegistryKey(prefix, kClockSettingsKey);
+        endWineServer(prefix);
+    }
+    ~RegistryKeyRemoved() { remove(); }
+};
+
 // Sets a value, or removes it when `value` is nothing.
 inline void putRegistryValue(const QString& prefix, const QString& key, const QString& name,
                              const std::optional<QString>& value)

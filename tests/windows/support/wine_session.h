@@ -121,6 +121,39 @@ inline QString winePrefix()
     return prefix;
 }
 
+// The user's own dates file in the prefix's roaming application data
+// (%APPDATA%\\shipclock\\dates.txt), gone with the test, since the prefix is
+// shared by every Wine test. With no lines, the folder is only cleared.
+class OwnDatesInThePrefix {
+public:
+    explicit OwnDatesInThePrefix(const QString& prefix, const QByteArray& lines = {})
+    {
+        const QDir users(prefix + QStringLiteral("/drive_c/users"));
+        for (const QString& user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (user != QLatin1String("Public") && QDir(users.filePath(user) + QStringLiteral("/AppData/Roaming")).exists())
+                folder_ = users.filePath(user) + QStringLiteral("/AppData/Roaming/shipclock");
+        if (folder_.isEmpty())
+            return;
+        QDir(folder_).removeRecursively();
+        if (lines.isEmpty() || !QDir().mkpath(folder_))
+            return;
+        QFile file(path());
+        written_ = file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size();
+    }
+    ~OwnDatesInThePrefix()
+    {
+        if (!folder_.isEmpty())
+            QDir(folder_).removeRecursively();
+    }
+    bool found() const { return !folder_.isEmpty(); }
+    bool written() const { return written_; }
+    QString path() const { return folder_ + QStringLiteral("/dates.txt"); }
+
+private:
+    QString folder_;
+    bool written_ = false;
+};
+
 class WineSession : public testing_support::XSession {
 public:
     // `pulseServer` is the sound server's address; without one, the

@@ -1,0 +1,26 @@
+// The user's own files that the clock reads: where each lives on this
+// platform, and reading one in pieces, so that a huge file costs no more
+// than the part that is wanted. Each platform defines these.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+enum class FileRead { Read, Missing, Unreadable };
+
+// Hands the file's bytes to `take` in pieces, in order, until the file ends
+// or `take` returns false.
+FileRead readInPieces(const std::string& path, const std::function<bool(std::string_view)>& take);
+
+// The user's own dates: $XDG_CONFIG_HOME/shipclock/dates.txt on Linux,
+// %APPDATA%\shipclock\dates.txt on Windows.
+std::string ownDatesPath();
+
+// Makes the file with `text` in it, and its folder, unless the file is
+// there already. False when it is missing and cannot be made.
+bool ensureFile(const std::string& path, std::string_view text);
+
+}  // namespace rt
