@@ -3,7 +3,8 @@
 // With --root or --window-id it runs as a module of a screen-saver host:
 // the same clock, drawn into the host's window. This is the one file of the
 // clock that knows the platform. The bells and the picture follow the user's
-// settings file and, over it, the command line.
+// settings file and, over it, the command line. With --background it waits,
+// showing nothing, for the desktop to go idle (form/main_background.h).
 #include <QApplication>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "form/dark_form.h"
 #include "form/form1.h"
+#include "form/main_background.h"
 #include "runtime/qt/app.h"
 #include "runtime/qt/command_line.h"
 #include "runtime/qt/display.h"
@@ -90,6 +92,15 @@ int main(int argc, char** argv)
         bells::settle(rt::readBellSettings(rt::settingsFilePath(), complain), commandLine.bells);
     const display::DisplaySettings displaySettings =
         display::settle(rt::readDisplaySettings(rt::settingsFilePath(), complain), commandLine.display);
+
+    if (commandLine.action == rt::CommandLine::Action::Background) {
+        const QCoreApplication core(argc, argv);
+        const background::BackgroundSettings settings = background::settle(
+            rt::readBackgroundSettings(rt::settingsFilePath(), complain), commandLine.background);
+        const int status = runBackground(settings, bellSettings);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
 
     if (const auto missing = rt::chooseDisplay(request.hosted())) {
         complain(*missing + QLatin1Char('.'));

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ const QString kDrift = QStringLiteral("Drift");
 const QString kEnabled = QStringLiteral("Enabled");
 const QString kQuietHours = QStringLiteral("QuietHours");
 const QString kVolume = QStringLiteral("Volume");
+const QString kAllDay = QStringLiteral("AllDay");
+const QString kScreenSaverGroup = QStringLiteral("ScreenSaver");
+const QString kIdleMinutes = QStringLiteral("IdleMinutes");
 constexpr qint64 kLongestLine = 4096;
 
 // A value as the file wrote it. QSettings reads a value with commas as a
@@ -133,7 +137,7 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
             bad(kVolume, text, "a whole percentage from 0 to 100", QString::number(defaults.volume));
     }
     for (const QString& key : file.childKeys())
-        if (key != kEnabled && key != kQuietHours && key != kVolume)
+        if (key != kEnabled && key != kQuietHours && key != kVolume && key != kAllDay)
             warn(QStringLiteral("%1: [%2] %3 is not a setting of the bells; ignored").arg(path, kGroup, key));
     return choices;
 }
@@ -196,6 +200,52 @@ bool writeDisplaySettings(const QString& path, const display::DisplaySettings& s
                        {kNightBrightness, settings.nightBrightness},
                        {kDrift, trueOrFalse(settings.drift)}},
                       error);
+}
+
+background::BackgroundChoices readBackgroundSettings(const QString& path,
+                                                     const std::function<void(const QString&)>& warn)
+{
+    background::BackgroundChoices choices;
+    // A file that cannot be read at all is left to readBellSettings to report.
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return choices;
+    QSettings file(path, QSettings::IniFormat);
+    if (!readsAsSettings(file, path))
+        return choices;
+    const auto bad = [&](const QString& group, const QString& key, const QString& value, const char* wants,
+                         const QString& fallback) {
+        warn(QStringLiteral("%1: [%2] %3=%4 is not %5; using %6")
+                 .arg(path, group, key, value, QString::fromLatin1(wants), fallback));
+    };
+    const QString allDay = kGroup + QLatin1Char('/') + kAllDay;
+    if (file.contains(allDay)) {
+        const QString text = textOf(file.value(allDay));
+        if (const auto on = bells::parseEnabled(text.toStdString()))
+            choices.bellsAllDay = *on;
+        else
+            bad(kGroup, kAllDay, text, "true or false", QStringLiteral("false"));
+    }
+    file.beginGroup(kScreenSaverGroup);
+    if (file.contains(kIdleMinutes)) {
+        const QString text = textOf(file.value(kIdleMinutes));
+        if (const auto minutes = background::parseIdleMinutes(text.toStdString()))
+            choices.idleSeconds = *minutes * background::kSecondsPerMinute;
+        else
+            bad(kScreenSaverGroup, kIdleMinutes, text, "whole minutes from 1 to 1440",
+                QString::number(background::kDefaultIdleMinutes));
+    }
+    for (const QString& key : file.childKeys())
+        if (key != kIdleMinutes)
+            warn(QStringLiteral("%1: [%2] %3 is not a setting of the screen saver; ignored").arg(path, kScreenSaverGroup, key));
+    return choices;
+}
+
+bool writeBackgroundSettings(const QString& path, const background::BackgroundSettings& settings, QString& error)
+{
+    const int minutes = std::max(1, settings.idleSeconds / background::kSecondsPerMinute);
+    return writeGroup(path, kGroup, {{kAllDay, trueOrFalse(settings.bellsAllDay)}}, error) &&
+           writeGroup(path, kScreenSaverGroup, {{kIdleMinutes, minutes}}, error);
 }
 
 }  // namespace rt
