@@ -1,7 +1,6 @@
 #include "form/main_background.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -53,12 +52,6 @@ QStringList clockArguments(const bells::BellSettings& bells, bool bellsAllDay)
     return args;
 }
 
-QString thisProgram()
-{
-    const QString real = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return real.isEmpty() ? QCoreApplication::applicationFilePath() : real;
-}
-
 // The bells all day: one wake-up a second before each half-hour point and
 // one on it, and sleep in between.
 class BellsAllDay {
@@ -99,7 +92,7 @@ int runBackground(const background::BackgroundSettings& settings, const bells::B
     }
 
     QProcess clock;
-    clock.setProgram(thisProgram());
+    clock.setProgram(rt::executableFile());
     clock.setArguments(clockArguments(bells, settings.bellsAllDay));
     clock.setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(&clock, &QProcess::errorOccurred, [&clock](QProcess::ProcessError error) {

@@ -36,7 +36,7 @@ ScreenInfo primaryScreenInfo()
     return screenInfo(QGuiApplication::primaryScreen());
 }
 
-std::string executableFolder()
+QString executableFile()
 {
     // /proc/self/exe names the real file even when we were started through a
     // symlink or from another working directory.
@@ -44,7 +44,12 @@ std::string executableFolder()
     QString path = exe.canonicalFilePath();
     if (path.isEmpty())
         path = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    return QFileInfo(path).absolutePath().toStdString();
+    return path;
+}
+
+std::string executableFolder()
+{
+    return QFileInfo(executableFile()).absolutePath().toStdString();
 }
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QString>
 
 #include <string>
 
@@ -49,7 +50,9 @@ private:
 ScreenInfo screenInfo(const QScreen* screen);
 ScreenInfo primaryScreenInfo();
 
-// The real folder of the running executable, resolved through symlinks.
+// The real file of the running executable, resolved through symlinks.
+QString executableFile();
+// Its folder.
 std::string executableFolder();
 
 }  // namespace rt
