@@ -9,7 +9,9 @@
 
 #include "bells/all_day_ringer.h"
 #include "runtime/qt/background_lock.h"
+#include "runtime/qt/idle_mutter.h"
 #include "runtime/qt/idle_source.h"
+#include "runtime/qt/idle_wayland.h"
 #include "runtime/qt/idle_x11.h"
 #include "runtime/qt/services.h"
 #include "runtime/qt/sound.h"
@@ -28,16 +30,28 @@ std::unique_ptr<rt::IdleSource> openIdleSource(QString& missing)
 {
     rt::IdleOffers offers;
     offers.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    std::unique_ptr<rt::WaylandIdleSource> wayland;
     std::unique_ptr<rt::XIdleTimeSource> x;
-    if (!offers.waylandSession)
+    if (offers.waylandSession)
+        wayland = rt::WaylandIdleSource::open(offers);
+    else
         x = rt::XIdleTimeSource::open(offers);
-    switch (rt::chooseIdleSource(offers)) {
+    std::unique_ptr<rt::MutterIdleSource> mutter = rt::MutterIdleSource::open(offers);
+    const rt::IdleSourceKind kind = rt::chooseIdleSource(offers);
+    switch (kind) {
+    case rt::IdleSourceKind::ExtIdleNotifier:
+    case rt::IdleSourceKind::KdeIdle:
+        wayland->use(kind);
+        return wayland;
+    case rt::IdleSourceKind::Mutter:
+        return mutter;
     case rt::IdleSourceKind::XIdleTime:
         return x;
-    default:
-        missing = rt::missingIdleSource(offers);
-        return nullptr;
+    case rt::IdleSourceKind::None:
+        break;
     }
+    missing = rt::missingIdleSource(offers);
+    return nullptr;
 }
 
 // The clock the waiting program shows: this same program, full screen,
@@ -107,7 +121,8 @@ int runBackground(const background::BackgroundSettings& settings, const bells::B
     });
 
     idle->onIdle = [&clock] {
-        if (clock.state() == QProcess::NotRunning)
+        // What holds a screen saver off holds the clock off.
+        if (clock.state() == QProcess::NotRunning && !rt::sessionInhibitsIdleness())
             clock.start();
     };
     idle->onLost = [](const QString& why) {

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 BUILD_PKGS=(
-  cmake g++ make pkg-config
+  cmake gcc g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-wayland libqt6svg6
   libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev libxcb-sync-dev
   libwayland-dev wayland-protocols plasma-wayland-protocols
