@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "form/dark_form.h"
 #include "form/form1.h"
@@ -45,6 +47,16 @@ QStringList argumentsOf(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// The waiting program is a file of its own that loads nothing of Qt's
+// windows: this process becomes it, keeping its process id and arguments.
+// Returns only where it is missing, and then this program waits itself.
+void handOverToTheBackgroundProgram(char** argv)
+{
+    const std::string program = rt::executableFolder() + '/' + kBackgroundProgram;
+    if (::access(program.c_str(), X_OK) == 0)
+        ::execv(program.c_str(), argv);
 }
 
 // The settings window, with the bell it strikes on request: the first bell
@@ -88,19 +100,17 @@ int main(int argc, char** argv)
         return 0;
     }
     const rt::HostRequest& request = commandLine.host;
+    if (commandLine.action == rt::CommandLine::Action::Background) {
+        handOverToTheBackgroundProgram(argv);
+        const int status = runBackground(argc, argv, commandLine);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     const bells::BellSettings bellSettings =
         bells::settle(rt::readBellSettings(rt::settingsFilePath(), complain), commandLine.bells);
     const display::DisplaySettings displaySettings =
         display::settle(rt::readDisplaySettings(rt::settingsFilePath(), complain), commandLine.display);
 
-    if (commandLine.action == rt::CommandLine::Action::Background) {
-        const QCoreApplication core(argc, argv);
-        const background::BackgroundSettings settings = background::settle(
-            rt::readBackgroundSettings(rt::settingsFilePath(), complain), commandLine.background);
-        const int status = runBackground(settings, bellSettings);
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
 
     if (const auto missing = rt::chooseDisplay(request.hosted())) {
         complain(*missing + QLatin1Char('.'));

@@ -1,6 +1,7 @@
 #include "form/main_background.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "runtime/qt/idle_wayland.h"
 #include "runtime/qt/idle_x11.h"
 #include "runtime/qt/services.h"
+#include "runtime/qt/settings_file.h"
 #include "runtime/qt/sound.h"
 #include "runtime/qt/termination.h"
 
@@ -89,9 +91,14 @@ private:
     QTimer timer_;
 };
 
-}  // namespace
+// The clock beside this program; this program itself where it is the clock.
+QString clockProgram()
+{
+    const QString beside = QString::fromStdString(rt::executableFolder()) + QStringLiteral("/shipclock");
+    return QFileInfo(beside).isExecutable() ? beside : rt::executableFile();
+}
 
-int runBackground(const background::BackgroundSettings& settings, const bells::BellSettings& bells)
+int wait(const background::BackgroundSettings& settings, const bells::BellSettings& bells)
 {
     if (pid_t holder = 0; !rt::takeBackgroundLock(holder)) {
         std::printf("shipclock: the clock already waits in the background in this session (process %d)\n",
@@ -106,7 +113,7 @@ int runBackground(const background::BackgroundSettings& settings, const bells::B
     }
 
     QProcess clock;
-    clock.setProgram(rt::executableFile());
+    clock.setProgram(clockProgram());
     clock.setArguments(clockArguments(bells, settings.bellsAllDay));
     clock.setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(&clock, &QProcess::errorOccurred, [&clock](QProcess::ProcessError error) {
@@ -146,4 +153,16 @@ int runBackground(const background::BackgroundSettings& settings, const bells::B
             clock.kill();
     }
     return status;
+}
+
+}  // namespace
+
+int runBackground(int argc, char** argv, const rt::CommandLine& commandLine)
+{
+    const QCoreApplication core(argc, argv);
+    const QString file = rt::settingsFilePath();
+    const bells::BellSettings bells = bells::settle(rt::readBellSettings(file, complain), commandLine.bells);
+    const background::BackgroundSettings settings =
+        background::settle(rt::readBackgroundSettings(file, complain), commandLine.background);
+    return wait(settings, bells);
 }

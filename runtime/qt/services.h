@@ -5,10 +5,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-#include <QString>
 
 #include <string>
 
+#include "runtime/qt/program_file.h"
 #include "runtime/services.h"
 
 class QScreen;
@@ -50,9 +50,5 @@ private:
 ScreenInfo screenInfo(const QScreen* screen);
 ScreenInfo primaryScreenInfo();
 
-// The real file of the running executable, resolved through symlinks.
-QString executableFile();
-// Its folder.
-std::string executableFolder();
 
 }  // namespace rt

@@ -305,8 +305,9 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
     pid_t waiting = 0;
     ASSERT_TRUE(testing_support::waitUntil([&] { return (waiting = rt::backgroundHolder()) != 0; }, 20000))
         << "no program waits in the background";
-    EXPECT_TRUE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(waiting)).canonicalFilePath() ==
-                QFileInfo(program).canonicalFilePath());
+    // The waiting program, which the program hands over to.
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(waiting)).canonicalFilePath(),
+              QFileInfo(program).dir().canonicalPath() + QStringLiteral("/shipclock-background"));
 
     drive(false);
     EXPECT_FALSE(QFileInfo::exists(entry));

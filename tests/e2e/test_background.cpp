@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -158,13 +159,19 @@ TEST_F(Background, OnePerSessionAndGoneWithTheSession)
 
 namespace {
 
-// A copy of the program beside a sound folder of tones.
+// A copy of the program, and of the waiting program beside it, with a
+// sound folder of tones.
 QString installWithTones(const QString& folder)
 {
     QDir().mkpath(folder + QStringLiteral("/sound"));
     const QString program = folder + QStringLiteral("/shipclock");
-    if (!QFile::copy(kProgram, program) || !QFile::setPermissions(program, QFile::permissions(kProgram)) ||
-        !bells_test::writeToneFiles(folder + QStringLiteral("/sound"), 1.5))
+    const QString waiting = QFileInfo(kProgram).dir().filePath(QStringLiteral("shipclock-background"));
+    for (const QString& file : {kProgram, waiting}) {
+        const QString copy = folder + QLatin1Char('/') + QFileInfo(file).fileName();
+        if (!QFile::copy(file, copy) || !QFile::setPermissions(copy, QFile::permissions(file)))
+            return {};
+    }
+    if (!bells_test::writeToneFiles(folder + QStringLiteral("/sound"), 1.5))
         return {};
     return program;
 }

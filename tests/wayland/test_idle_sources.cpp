@@ -38,6 +38,8 @@ const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kIdleSeconds = 3;
 
+QStringList waiting() { return {QStringLiteral("--background"), QStringLiteral("--idle-after"), QStringLiteral("%1s").arg(kIdleSeconds)}; }
+
 // A private session of the ordinary user: a home, a runtime folder, and a
 // copy of the program that user may run; every process started as that
 // user ends with it.
@@ -56,8 +58,12 @@ public:
             ::chown(QFile::encodeName(dir_.filePath(QLatin1String(sub))).constData(), account->pw_uid, account->pw_gid);
         }
         QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile::copy(kProgram, program());
-        QFile::setPermissions(program(), QFile::permissions(kProgram) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+        // The program and the waiting program beside it.
+        for (const QString& file : {kProgram, QFileInfo(kProgram).dir().filePath(QStringLiteral("shipclock-background"))}) {
+            const QString copy = dir_.filePath(QFileInfo(file).fileName());
+            QFile::copy(file, copy);
+            QFile::setPermissions(copy, QFile::permissions(file) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+        }
     }
     ~UserSession()
     {
@@ -71,8 +77,9 @@ public:
             }
         }
         // What the waiting program started goes too.
-        for (qint64 pid : processesOf(program()))
-            ::kill(pid_t(pid), SIGKILL);
+        for (const QString& file : {program(), dir_.filePath(QStringLiteral("shipclock-background"))})
+            for (qint64 pid : processesOf(file))
+                ::kill(pid_t(pid), SIGKILL);
     }
 
     // SIGTERM to a process still running (a pid of 0 would be this
@@ -119,9 +126,17 @@ public:
         return found;
     }
 
-    // Whether the clock shows: the program runs twice, the waiting one and
-    // the clock it started.
-    bool clockRuns() const { return processesOf(program()).size() >= 2; }
+    // Starts `shipclock --background`, and waits until it has handed over
+    // to the waiting program.
+    QProcess& startWaiting(const QStringList& variables)
+    {
+        QProcess& p = start(program(), waiting(), variables);
+        waitUntil([&] { return !processesOf(dir_.filePath(QStringLiteral("shipclock-background"))).empty(); }, 20000);
+        return p;
+    }
+
+    // Whether the clock the waiting program started runs.
+    bool clockRuns() const { return !processesOf(program()).empty(); }
 
 private:
     QStringList environment(const QStringList& variables) const
@@ -143,8 +158,6 @@ bool installed(const char* program)
 {
     return !QStandardPaths::findExecutable(QLatin1String(program)).isEmpty();
 }
-
-QStringList waiting() { return {QStringLiteral("--background"), QStringLiteral("--idle-after"), QStringLiteral("%1s").arg(kIdleSeconds)}; }
 
 // Waits for the compositor's socket in the runtime folder.
 bool socketUp(const UserSession& s, const QString& name)
@@ -175,7 +188,7 @@ TEST(Sway, TheClockCoversTheOutputAndAnInhibitorHoldsItOff)
     QProcess& inhibitor = s.start(QStringLiteral(IDLE_INHIBITOR), {}, onSway);
     ASSERT_TRUE(waitUntil([&] { inhibitor.waitForReadyRead(100); return inhibitor.readAll().contains("inhibiting"); }, 20000))
         << testing_support::describe(inhibitor);
-    QProcess& waiter = s.start(s.program(), waiting(), onSway);
+    QProcess& waiter = s.startWaiting(onSway);
     QElapsedTimer held;
     held.start();
     while (held.elapsed() < 3 * kIdleSeconds * 1000) {
@@ -224,7 +237,7 @@ TEST(KWin, TheClockComesOnAfterIdleness)
                                           QStringLiteral("--height"), QString::number(kHeight)},
                                    {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address.trimmed()});
     ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-kwin"))) << testing_support::describe(compositor);
-    QProcess& waiter = s.start(s.program(), waiting(), onKWin);
+    QProcess& waiter = s.startWaiting(onKWin);
     EXPECT_TRUE(waitUntil([&] { return s.clockRuns(); }, 40000, 200)) << testing_support::describe(waiter);
     QThread::msleep(1000);
     EXPECT_TRUE(s.clockRuns()) << "the clock did not stay" << testing_support::describe(waiter);
@@ -259,7 +272,7 @@ TEST(Mutter, ResetIdletimeHoldsTheClockOffAndANewMutterIsWatchedToo)
     QProcess* mutter = startMutter();
     ASSERT_TRUE(waitUntil(monitorUp, 40000, 300)) << testing_support::describe(*mutter);
     const QStringList onGnome = {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-gnome")};
-    QProcess& waiter = s.start(s.program(), waiting(), onGnome);
+    QProcess& waiter = s.startWaiting(onGnome);
 
     QElapsedTimer busy;
     busy.start();
