@@ -1,18 +1,12 @@
 #include "settings/background_settings.h"
 
+#include "settings/trimmed.h"
+
 namespace background {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using settings_text::trimmed;
 
 // A whole number from 1 to `most`, digits alone.
 std::optional<int> parseCount(std::string_view text, int most)
