@@ -51,9 +51,9 @@ std::vector<qint64> childrenOf(qint64 parent)
     return children;
 }
 
-class Background : public ::testing::Test {
+class WaitingInTheBackground : public ::testing::Test {
 protected:
-    Background() : x(kWidth, kHeight) {}
+    WaitingInTheBackground() : x(kWidth, kHeight) {}
 
     QProcessEnvironment environment(QProcessEnvironment env = QProcessEnvironment()) const
     {
@@ -106,7 +106,7 @@ protected:
 // Input holds the clock off; idleness brings it over the whole screen; a
 // key ends it and the next idleness brings it back; killed, it comes back
 // too, and the waiting program never goes with it.
-TEST_F(Background, ComesOnAfterIdlenessAgainAndAgain)
+TEST_F(WaitingInTheBackground, ComesOnAfterIdlenessAgainAndAgain)
 {
     QProcess& waiter = wait(kProgram, QStringLiteral("%1s").arg(kIdleSeconds));
     QElapsedTimer busy;
@@ -137,7 +137,7 @@ TEST_F(Background, ComesOnAfterIdlenessAgainAndAgain)
 
 // A second waiter in the same session says so and leaves; the end of the
 // X session ends the first with a message and exit code 1.
-TEST_F(Background, OnePerSessionAndGoneWithTheSession)
+TEST_F(WaitingInTheBackground, OnePerSessionAndGoneWithTheSession)
 {
     QProcess& first = wait(kProgram, QStringLiteral("10"));
     ASSERT_TRUE(waitUntil([&] { return QDir(runtimeDir()).entryList({QStringLiteral("shipclock-background*")}).size() == 1; }))
@@ -184,7 +184,7 @@ struct AllDayCase {
 
 void PrintTo(const AllDayCase& c, std::ostream* os) { *os << c.name; }
 
-class BellsAllDay : public Background, public ::testing::WithParamInterface<AllDayCase> {};
+class BellsAllDay : public WaitingInTheBackground, public ::testing::WithParamInterface<AllDayCase> {};
 
 }  // namespace
 
