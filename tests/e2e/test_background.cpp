@@ -32,7 +32,8 @@ namespace {
 
 const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
 constexpr int kWidth = 800, kHeight = 600;
-constexpr int kIdleSeconds = 4;
+// Long enough that input every second or so keeps it off on a loaded machine.
+constexpr int kIdleSeconds = 6;
 
 // The processes whose parent is `parent`.
 std::vector<qint64> childrenOf(qint64 parent)
