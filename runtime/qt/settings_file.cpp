@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,19 @@ bool holdsSomethingElse(const QString& path)
 bool readsAsSettings(const QSettings& file, const QString& path)
 {
     return file.status() == QSettings::NoError && !(file.allKeys().isEmpty() && holdsSomethingElse(path));
+}
+
+// The file opened to read a group other than the bells', or nothing: a
+// file that cannot be read at all is left to readBellSettings to report.
+std::unique_ptr<QSettings> openBesideTheBells(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return nullptr;
+    auto file = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (!readsAsSettings(*file, path))
+        return nullptr;
+    return file;
 }
 
 QString trueOrFalse(bool value)
@@ -154,12 +168,10 @@ bool writeBellSettings(const QString& path, const bells::BellSettings& settings,
 display::DisplayChoices readDisplaySettings(const QString& path, const std::function<void(const QString&)>& warn)
 {
     display::DisplayChoices choices;
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
+    const std::unique_ptr<QSettings> opened = openBesideTheBells(path);
+    if (!opened)
         return choices;
-    QSettings file(path, QSettings::IniFormat);
-    if (!readsAsSettings(file, path))
-        return choices;
+    QSettings& file = *opened;
     file.beginGroup(kDisplayGroup);
     const auto bad = [&](const QString& key, const QString& value, const char* wants, const QString& fallback) {
         warn(QStringLiteral("%1: [%2] %3=%4 is not %5; using %6")
@@ -206,13 +218,10 @@ background::BackgroundChoices readBackgroundSettings(const QString& path,
                                                      const std::function<void(const QString&)>& warn)
 {
     background::BackgroundChoices choices;
-    // A file that cannot be read at all is left to readBellSettings to report.
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
+    const std::unique_ptr<QSettings> opened = openBesideTheBells(path);
+    if (!opened)
         return choices;
-    QSettings file(path, QSettings::IniFormat);
-    if (!readsAsSettings(file, path))
-        return choices;
+    QSettings& file = *opened;
     const auto bad = [&](const QString& group, const QString& key, const QString& value, const char* wants,
                          const QString& fallback) {
         warn(QStringLiteral("%1: [%2] %3=%4 is not %5; using %6")
