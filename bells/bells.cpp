@@ -3,6 +3,7 @@
 // watch (bells/schedule.h) and the noon bell at 12:00, by playing its sound
 // from the "sound" folder beside the program. The request never waits for
 // the sound.
+#include "bells/bell_sounds.h"
 #include "bells/schedule.h"
 #include "bells/strike_guard.h"
 #include "form/form1.h"
@@ -10,24 +11,6 @@
 namespace {
 
 constexpr int kSecondsPerDay = 24 * 3600;
-
-// The file of each bell, appended to the program's folder as it is: no
-// separator is added or removed.
-#ifdef _WIN32
-const char* const kBellFiles[] = {"",
-    "\\sound\\1.wav", "\\sound\\2.wav", "\\sound\\3.wav", "\\sound\\4.wav", "\\sound\\5.wav",
-    "\\sound\\6.wav", "\\sound\\7.wav", "\\sound\\8.wav", "\\sound\\9.wav"};
-#else
-const char* const kBellFiles[] = {"",
-    "/sound/1.wav", "/sound/2.wav", "/sound/3.wav", "/sound/4.wav", "/sound/5.wav",
-    "/sound/6.wav", "/sound/7.wav", "/sound/8.wav", "/sound/9.wav"};
-#endif
-
-// What the desktop's volume mixer calls the sound while it plays.
-const char* const kBellNames[] = {"",
-    "Ship's bells: one bell", "Ship's bells: two bells", "Ship's bells: three bells",
-    "Ship's bells: four bells", "Ship's bells: five bells", "Ship's bells: six bells",
-    "Ship's bells: seven bells", "Ship's bells: eight bells", "Ship's bells: noon"};
 
 // The time of day as a fraction of the day.
 double DayFraction(const rt::Time& time)
@@ -52,7 +35,7 @@ void Form1::Timer1_Timer()
     if (!Bells.strikes(point))
         return;
     const int bell = bells::BellOf(point, Bells.watches);
-    step([&] { BellPath = App.Path + kBellFiles[bell]; });
+    step([&] { BellPath = App.Path + bells::BellFile(bell); });
     const int times = bells::TimesStruck(now.date(), point, Bells.newYear);
-    step([&] { services().sound.play(BellPath, kBellNames[bell], times); });
+    step([&] { services().sound.play(BellPath, bells::BellName(bell), times); });
 }

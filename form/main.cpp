@@ -4,15 +4,20 @@
 // the same clock, drawn into the host's window. This is the one file of the
 // clock that knows the platform. The bells and the picture follow the user's
 // settings file and, over it, the command line; the holiday caption adds the
-// user's own dates.
+// user's own dates. With --background it waits, showing nothing, for the
+// desktop to go idle (form/main_background.h).
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
+#include "bells/bell_sounds.h"
 #include "calendar/own_dates_book.h"
 #include "form/dark_form.h"
 #include "form/form1.h"
+#include "form/main_background.h"
 #include "runtime/qt/app.h"
 #include "runtime/qt/command_line.h"
 #include "runtime/qt/display.h"
@@ -48,12 +53,22 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
+// The waiting program is a file of its own that loads nothing of Qt's
+// windows: this process becomes it, keeping its process id and arguments.
+// Returns only where it is missing, and then this program waits itself.
+void handOverToTheBackgroundProgram(char** argv)
+{
+    const std::string program = rt::executableFolder() + '/' + kBackgroundProgram;
+    if (::access(program.c_str(), X_OK) == 0)
+        ::execv(program.c_str(), argv);
+}
+
 // The settings window, with the bell it strikes on request: the first bell
 // of the watch, at the volume the slider shows.
 int runSettingsDialog(const bells::BellSettings& settings, const display::DisplaySettings& displaySettings)
 {
     installSettingsTranslation();
-    const std::string bell = rt::executableFolder() + "/sound/1.wav";
+    const std::string bell = rt::executableFolder() + bells::BellFile(1);
     std::unique_ptr<rt::SoundPlayer> player;
     int playerVolume = -1;
     SettingsDialog dialog(rt::settingsFilePath(), settings, [&](int volume) {
@@ -61,7 +76,7 @@ int runSettingsDialog(const bells::BellSettings& settings, const display::Displa
             player = rt::makeSystemSoundPlayer(volume);
             playerVolume = volume;
         }
-        player->play(bell, "Ship's bells: one bell");
+        player->play(bell, bells::BellName(1));
     });
     dialog.setDisplaySettings(displaySettings);
     dialog.show();
@@ -89,10 +104,17 @@ int main(int argc, char** argv)
         return 0;
     }
     const rt::HostRequest& request = commandLine.host;
+    if (commandLine.action == rt::CommandLine::Action::Background) {
+        handOverToTheBackgroundProgram(argv);
+        const int status = runBackground(argc, argv, commandLine);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     const bells::BellSettings bellSettings =
         bells::settle(rt::readBellSettings(rt::settingsFilePath(), complain), commandLine.bells);
     const display::DisplaySettings displaySettings =
         display::settle(rt::readDisplaySettings(rt::settingsFilePath(), complain), commandLine.display);
+
 
     if (const auto missing = rt::chooseDisplay(request.hosted())) {
         complain(*missing + QLatin1Char('.'));

@@ -6,9 +6,10 @@
 set -euo pipefail
 
 BUILD_PKGS=(
-  cmake g++ make pkg-config
+  cmake gcc g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-wayland libqt6svg6
-  libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev
+  libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev libxcb-sync-dev
+  libwayland-dev wayland-protocols plasma-wayland-protocols
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils
@@ -23,6 +24,7 @@ TEST_PKGS=(
   dpkg-dev file lintian desktop-file-utils appstream
   wine wine64 fonts-wine
   xserver-xephyr x11-xserver-utils weston xscreensaver gdb
+  sway grim swayidle mutter kwin-wayland dbus
 )
 
 # Recommended packages are not installed, so whatever the tests ran with is

@@ -2,21 +2,15 @@
 
 #include <cstdio>
 
+#include "settings/trimmed.h"
+
 namespace bells {
 
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using settings_text::trimmed;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

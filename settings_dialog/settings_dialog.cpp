@@ -13,12 +13,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimeEdit>
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "calendar/own_dates.h"
+#include "runtime/qt/autostart.h"
+#include "runtime/qt/services.h"
 #include "runtime/qt/settings_file.h"
 #include "runtime/user_files.h"
 
@@ -64,8 +69,9 @@ QSlider* percentSlider(const QString& name, int low, int high, QWidget* parent)
 }  // namespace
 
 SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& settings,
-                               std::function<void(int)> strike, QWidget* parent)
-    : QDialog(parent), path_(path), strike_(std::move(strike))
+                               std::function<void(int)> strike, QWidget* parent, QString program)
+    : QDialog(parent), path_(path), program_(program.isEmpty() ? rt::executableFile() : std::move(program)),
+      strike_(std::move(strike))
 {
     setWindowTitle(tr("Ship Clock Settings"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("shipclock")));
@@ -119,6 +125,26 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     dates->setObjectName(QStringLiteral("dates"));
     dates->setToolTip(tr("Days of your own to show with the holidays, kept in %1")
                           .arg(QFile::decodeName(QByteArray::fromStdString(rt::ownDatesPath()))));
+    // A bad value in the file was told about where the clock reads it.
+    const background::BackgroundSettings waiting =
+        background::settle(rt::readBackgroundSettings(path, [](const QString&) {}), {});
+    backgroundBefore_ = rt::autostartEnabled();
+    background_ = new QCheckBox(tr("Show the clock after"), this);
+    background_->setObjectName(QStringLiteral("background"));
+    background_->setChecked(backgroundBefore_);
+    idleMinutes_ = new QSpinBox(this);
+    idleMinutes_->setObjectName(QStringLiteral("idleMinutes"));
+    idleMinutes_->setRange(1, background::kMaxIdleSeconds / background::kSecondsPerMinute);
+    idleMinutes_->setValue(std::max(1, waiting.idleSeconds / background::kSecondsPerMinute));
+    auto* backgroundRow = new QHBoxLayout;
+    backgroundRow->addWidget(background_);
+    backgroundRow->addWidget(idleMinutes_);
+    backgroundRow->addWidget(new QLabel(tr("minutes of idleness"), this));
+    backgroundRow->addStretch();
+    bellsAllDay_ = new QCheckBox(tr("Strike the bells all day"), this);
+    bellsAllDay_->setObjectName(QStringLiteral("bellsAllDay"));
+    bellsAllDay_->setToolTip(tr("Also while the clock is not on screen"));
+    bellsAllDay_->setChecked(waiting.bellsAllDay);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->addButton(dates, QDialogButtonBox::ActionRole);
@@ -132,10 +158,13 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     layout->addLayout(watchesRow);
     layout->addWidget(newYear_);
     addDisplayControls(layout);
+    layout->addLayout(backgroundRow);
+    layout->addWidget(bellsAllDay_);
     layout->addWidget(buttons);
 
     connect(bells_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
     connect(quiet_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
+    connect(background_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
     connect(volume_, &QSlider::valueChanged, this, &SettingsDialog::showVolume);
     connect(tryBell, &QPushButton::clicked, this, [this] {
         if (strike_)
@@ -218,11 +247,29 @@ void SettingsDialog::accept()
 {
     QString error;
     if (!rt::writeBellSettings(path_, settings(), error) ||
-        !rt::writeDisplaySettings(path_, displaySettings(), error)) {
+        !rt::writeDisplaySettings(path_, displaySettings(), error) || !applyBackground(error)) {
         QMessageBox::warning(this, windowTitle(), tr("The settings could not be saved: %1").arg(error));
         return;
     }
     QDialog::accept();
+}
+
+bool SettingsDialog::applyBackground(QString& error)
+{
+    const background::BackgroundSettings waiting{idleMinutes_->value() * background::kSecondsPerMinute,
+                                                 bellsAllDay_->isChecked()};
+    if (!rt::writeBackgroundSettings(path_, waiting, error))
+        return false;
+    if (background_->isChecked()) {
+        // The one running now started with the settings of before.
+        rt::endBackground();
+        return rt::writeAutostartEntry(program_, error) && rt::startBackground(program_, error);
+    }
+    if (backgroundBefore_) {
+        rt::endBackground();
+        return rt::removeAutostartEntry(error);
+    }
+    return true;
 }
 
 void SettingsDialog::showVolume(int percent)
@@ -236,6 +283,8 @@ void SettingsDialog::enableControls()
     quiet_->setEnabled(on);
     quietFrom_->setEnabled(on && quiet_->isChecked());
     quietTo_->setEnabled(on && quiet_->isChecked());
+    idleMinutes_->setEnabled(background_->isChecked());
+    bellsAllDay_->setEnabled(on && background_->isChecked());
     watches_->setEnabled(on);
     newYear_->setEnabled(on);
 }

@@ -18,6 +18,9 @@ const QString kDrift = QStringLiteral("drift");
 const QString kWatches = QStringLiteral("watches");
 const QString kNewYearBells = QStringLiteral("new-year-bells");
 const QString kSettings = QStringLiteral("settings");
+const QString kBackground = QStringLiteral("background");
+const QString kIdleAfter = QStringLiteral("idle-after");
+const QString kBellsAllDay = QStringLiteral("bells-all-day");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -33,6 +36,7 @@ const ValueOption kValueOptions[] = {
     {kMonitors, display::kMonitorsWords},
     {kNightBrightness, "a whole percentage from 10 to 100"},
     {kWatches, bells::kWatchesChoices},
+    {kIdleAfter, "whole minutes, or whole seconds with an s (90s), more than none and at most a day"},
 };
 
 const char* wantsOf(const QString& name)
@@ -75,6 +79,12 @@ void describeOptions(QCommandLineParser& parser)
         {kDrift, QStringLiteral("Move the clock a few pixels every few minutes, round a loop an hour long, "
                                 "against burn-in.")},
         {kSettings, QStringLiteral("Open the settings window.")},
+        {kBackground, QStringLiteral("Wait in the background and show the clock whenever the desktop has been idle\n"
+                                     "for a while; one per session.")},
+        {kIdleAfter, QStringLiteral("With --background: the idleness before the clock comes on, in minutes, or in\n"
+                                    "seconds with an s (90s). The settings file's default is 10 minutes."),
+         QStringLiteral("N|Ns")},
+        {kBellsAllDay, QStringLiteral("With --background: strike the bells all day, whether the clock shows or not.")},
         {{QStringLiteral("h"), kHelp}, QStringLiteral("Show this help and exit.")},
         {kVersion, QStringLiteral("Show the version and exit.")},
     });
@@ -166,10 +176,23 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& request, QStrin
     }
     if (parser.isSet(kDrift))
         request.display.drift = true;
+    if (parser.isSet(kIdleAfter)) {
+        const auto seconds = background::parseIdleAfter(parser.value(kIdleAfter).toStdString());
+        if (!seconds)
+            return bad(kIdleAfter);
+        request.background.idleSeconds = *seconds;
+    }
+    if (parser.isSet(kBellsAllDay))
+        request.background.bellsAllDay = true;
 
     request.host.root = parser.isSet(kRoot);
     if (parser.isSet(kWindowId))
         request.host.windowId = parser.value(kWindowId);
+
+    if (parser.isSet(kBackground) && request.host.hosted()) {
+        error = QStringLiteral("%1 shows the clock on its own and takes no host's window").arg(spelling(arguments, kBackground)) + hint();
+        return false;
+    }
 
     if (parser.isSet(kHelp))
         request.action = CommandLine::Action::Help;
@@ -177,6 +200,8 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& request, QStrin
         request.action = CommandLine::Action::Version;
     else if (parser.isSet(kSettings))
         request.action = CommandLine::Action::Settings;
+    else if (parser.isSet(kBackground))
+        request.action = CommandLine::Action::Background;
     return true;
 }
 

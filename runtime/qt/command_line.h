@@ -1,7 +1,8 @@
 // What the command line asks for: the plain full-screen clock, the clock in
-// a screen-saver host's window, the settings dialog, or a word about the
-// program; and the bells' and the picture's settings given there, which win
-// over the file's.
+// a screen-saver host's window, the clock waiting in the background for the
+// desktop to go idle, the settings dialog, or a word about the program; and
+// the bells', the picture's and the waiting's settings given there, which
+// win over the file's.
 // It is read before anything needs a display, so that --help, --version
 // and a mistyped option answer in any terminal.
 #pragma once
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "settings/background_settings.h"
 #include "settings/bell_settings.h"
 #include "settings/display_settings.h"
 
@@ -30,11 +32,12 @@ struct HostRequest {
 std::optional<uint32_t> parseWindowId(const QString& text);
 
 struct CommandLine {
-    enum class Action { Clock, Settings, Help, Version };
+    enum class Action { Clock, Background, Settings, Help, Version };
     Action action = Action::Clock;
     HostRequest host;
     bells::BellChoices bells;
     display::DisplayChoices display;
+    background::BackgroundChoices background;
 };
 
 // Reads the arguments (the program's name first). The host options keep

@@ -11,10 +11,6 @@
 
 namespace rt {
 
-// Opens (making it if need be) the lock file at path, or returns -1 when it
-// cannot be used: a symbolic link, not a regular file, or another user's.
-int openSoundLock(const QString& path);
-
 // Whether this process plays the sounds of its display. The first process
 // on a display to ask gets a lock that it holds until it exits, however it
 // exits; every later one gets false while that process lives.

@@ -36,15 +36,4 @@ ScreenInfo primaryScreenInfo()
     return screenInfo(QGuiApplication::primaryScreen());
 }
 
-std::string executableFolder()
-{
-    // /proc/self/exe names the real file even when we were started through a
-    // symlink or from another working directory.
-    QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    QString path = exe.canonicalFilePath();
-    if (path.isEmpty())
-        path = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    return QFileInfo(path).absolutePath().toStdString();
-}
-
 }  // namespace rt

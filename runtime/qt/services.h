@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "runtime/qt/program_file.h"
 #include "runtime/services.h"
 
 class QScreen;
@@ -49,7 +50,5 @@ private:
 ScreenInfo screenInfo(const QScreen* screen);
 ScreenInfo primaryScreenInfo();
 
-// The real folder of the running executable, resolved through symlinks.
-std::string executableFolder();
 
 }  // namespace rt

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,9 @@ const QString kDrift = QStringLiteral("Drift");
 const QString kEnabled = QStringLiteral("Enabled");
 const QString kQuietHours = QStringLiteral("QuietHours");
 const QString kVolume = QStringLiteral("Volume");
+const QString kAllDay = QStringLiteral("AllDay");
+const QString kScreenSaverGroup = QStringLiteral("ScreenSaver");
+const QString kIdleMinutes = QStringLiteral("IdleMinutes");
 constexpr qint64 kLongestLine = 4096;
 
 // A value as the file wrote it. QSettings reads a value with commas as a
@@ -55,6 +60,19 @@ bool holdsSomethingElse(const QString& path)
 bool readsAsSettings(const QSettings& file, const QString& path)
 {
     return file.status() == QSettings::NoError && !(file.allKeys().isEmpty() && holdsSomethingElse(path));
+}
+
+// The file opened to read a group other than the bells', or nothing: a
+// file that cannot be read at all is left to readBellSettings to report.
+std::unique_ptr<QSettings> openBesideTheBells(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return nullptr;
+    auto file = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (!readsAsSettings(*file, path))
+        return nullptr;
+    return file;
 }
 
 QString trueOrFalse(bool value)
@@ -149,7 +167,8 @@ bells::BellChoices readBellSettings(const QString& path, const std::function<voi
             bad(kNewYear, text, "true or false", trueOrFalse(defaults.newYear));
     }
     for (const QString& key : file.childKeys())
-        if (key != kEnabled && key != kQuietHours && key != kVolume && key != kWatches && key != kNewYear)
+        if (key != kEnabled && key != kQuietHours && key != kVolume && key != kWatches && key != kNewYear &&
+            key != kAllDay)
             warn(QStringLiteral("%1: [%2] %3 is not a setting of the bells; ignored").arg(path, kGroup, key));
     return choices;
 }
@@ -168,12 +187,10 @@ bool writeBellSettings(const QString& path, const bells::BellSettings& settings,
 display::DisplayChoices readDisplaySettings(const QString& path, const std::function<void(const QString&)>& warn)
 {
     display::DisplayChoices choices;
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
+    const std::unique_ptr<QSettings> opened = openBesideTheBells(path);
+    if (!opened)
         return choices;
-    QSettings file(path, QSettings::IniFormat);
-    if (!readsAsSettings(file, path))
-        return choices;
+    QSettings& file = *opened;
     file.beginGroup(kDisplayGroup);
     const auto bad = [&](const QString& key, const QString& value, const char* wants, const QString& fallback) {
         warn(QStringLiteral("%1: [%2] %3=%4 is not %5; using %6")
@@ -214,6 +231,49 @@ bool writeDisplaySettings(const QString& path, const display::DisplaySettings& s
                        {kNightBrightness, settings.nightBrightness},
                        {kDrift, trueOrFalse(settings.drift)}},
                       error);
+}
+
+background::BackgroundChoices readBackgroundSettings(const QString& path,
+                                                     const std::function<void(const QString&)>& warn)
+{
+    background::BackgroundChoices choices;
+    const std::unique_ptr<QSettings> opened = openBesideTheBells(path);
+    if (!opened)
+        return choices;
+    QSettings& file = *opened;
+    const auto bad = [&](const QString& group, const QString& key, const QString& value, const char* wants,
+                         const QString& fallback) {
+        warn(QStringLiteral("%1: [%2] %3=%4 is not %5; using %6")
+                 .arg(path, group, key, value, QString::fromLatin1(wants), fallback));
+    };
+    const QString allDay = kGroup + QLatin1Char('/') + kAllDay;
+    if (file.contains(allDay)) {
+        const QString text = textOf(file.value(allDay));
+        if (const auto on = bells::parseEnabled(text.toStdString()))
+            choices.bellsAllDay = *on;
+        else
+            bad(kGroup, kAllDay, text, "true or false", QStringLiteral("false"));
+    }
+    file.beginGroup(kScreenSaverGroup);
+    if (file.contains(kIdleMinutes)) {
+        const QString text = textOf(file.value(kIdleMinutes));
+        if (const auto minutes = background::parseIdleMinutes(text.toStdString()))
+            choices.idleSeconds = *minutes * background::kSecondsPerMinute;
+        else
+            bad(kScreenSaverGroup, kIdleMinutes, text, "whole minutes from 1 to 1440",
+                QString::number(background::kDefaultIdleMinutes));
+    }
+    for (const QString& key : file.childKeys())
+        if (key != kIdleMinutes)
+            warn(QStringLiteral("%1: [%2] %3 is not a setting of the screen saver; ignored").arg(path, kScreenSaverGroup, key));
+    return choices;
+}
+
+bool writeBackgroundSettings(const QString& path, const background::BackgroundSettings& settings, QString& error)
+{
+    const int minutes = std::max(1, settings.idleSeconds / background::kSecondsPerMinute);
+    return writeGroup(path, kGroup, {{kAllDay, trueOrFalse(settings.bellsAllDay)}}, error) &&
+           writeGroup(path, kScreenSaverGroup, {{kIdleMinutes, minutes}}, error);
 }
 
 }  // namespace rt

@@ -1,15 +1,17 @@
 // The user's settings file, $XDG_CONFIG_HOME/shipclock/shipclock.conf: an
 // INI file whose [Bells] group holds Enabled (true or false), QuietHours
-// (HH:MM-HH:MM), Volume (0 to 100), Watches (continuous or dog) and NewYear
-// (true or false), and whose [Display] group holds Monitors (all, primary or
-// primary-dark), NightBrightness (10 to 100) and Drift (true or false). The
-// clock only reads it; the settings dialog writes it.
+// (HH:MM-HH:MM), Volume (0 to 100), Watches (continuous or dog), NewYear
+// (true or false) and AllDay (true or false), whose [Display] group holds
+// Monitors (all, primary or primary-dark), NightBrightness (10 to 100) and
+// Drift (true or false), and whose [ScreenSaver] group holds IdleMinutes (1
+// to 1440). The clock only reads it; the settings dialog writes it.
 #pragma once
 
 #include <QString>
 
 #include <functional>
 
+#include "settings/background_settings.h"
 #include "settings/bell_settings.h"
 #include "settings/display_settings.h"
 
@@ -34,5 +36,14 @@ display::DisplayChoices readDisplaySettings(const QString& path, const std::func
 
 // Writes the whole [Display] group, as writeBellSettings does [Bells].
 bool writeDisplaySettings(const QString& path, const display::DisplaySettings& settings, QString& error);
+
+// The settings of the clock that waits in the background, read as the
+// bells' are: a bad value is reported through `warn` and gives nothing.
+background::BackgroundChoices readBackgroundSettings(const QString& path,
+                                                     const std::function<void(const QString&)>& warn);
+
+// Writes [Bells] AllDay and [ScreenSaver] IdleMinutes (whole minutes),
+// leaving the rest of the file as it is.
+bool writeBackgroundSettings(const QString& path, const background::BackgroundSettings& settings, QString& error);
 
 }  // namespace rt

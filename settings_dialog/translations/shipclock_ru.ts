@@ -103,5 +103,21 @@
         <source>No program was found to open %1</source>
         <translation>Не найдена программа, чтобы открыть %1</translation>
     </message>
+    <message>
+        <source>Show the clock after</source>
+        <translation>Показывать часы после</translation>
+    </message>
+    <message>
+        <source>minutes of idleness</source>
+        <translation>минут бездействия</translation>
+    </message>
+    <message>
+        <source>Strike the bells all day</source>
+        <translation>Бить склянки весь день</translation>
+    </message>
+    <message>
+        <source>Also while the clock is not on screen</source>
+        <translation>И тогда, когда часов нет на экране</translation>
+    </message>
 </context>
 </TS>

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -21,6 +23,8 @@
 #include "bells/pulse_server.h"
 #include "calendar/own_dates.h"
 #include "bells/wav.h"
+#include "runtime/qt/autostart.h"
+#include "runtime/qt/background_lock.h"
 #include "runtime/qt/settings_file.h"
 #include "settings_dialog/settings_dialog.h"
 #include "support/xsession.h"
@@ -276,6 +280,8 @@ TEST(SettingsDialog, SpeaksRussianInARussianLocale)
     EXPECT_EQ(control<QCheckBox>(russian, "drift")->text(), QStringLiteral("Понемногу сдвигать часы, чтобы экран не выгорал"));
     EXPECT_EQ(control<QPushButton>(russian, "dates")->text(), QStringLiteral("Ваши даты…"));
     EXPECT_EQ(control<QCheckBox>(russian, "newYear")->text(), QStringLiteral("Шестнадцать склянок в новогоднюю полночь"));
+    EXPECT_EQ(control<QCheckBox>(russian, "background")->text(), QStringLiteral("Показывать часы после"));
+    EXPECT_EQ(control<QCheckBox>(russian, "bellsAllDay")->text(), QStringLiteral("Бить склянки весь день"));
     QLocale::setDefault(QLocale::c());
 }
 
@@ -320,6 +326,86 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
         << testing_support::describe(noon);
     EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
     EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /")))) << stream.toStdString();
+}
+
+// The clock that comes on by itself after idleness: checked, OK saves the
+// minutes and the bells all day, writes a valid autostart entry and starts
+// the waiting program in this session; unchecked, OK removes the entry and
+// ends that program.
+TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnchecked)
+{
+    QTemporaryDir dir;
+    testing_support::XSession x;
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The program started from the window inherits this environment.
+    const QList<QPair<const char*, QByteArray>> session = {
+        {"XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit()},
+        {"XDG_RUNTIME_DIR", runtime.toLocal8Bit()},
+        {"DISPLAY", x.display().toLocal8Bit()},
+        {"PULSE_SERVER", QByteArray("unix:") + dir.filePath(QStringLiteral("no-sound")).toLocal8Bit()},
+    };
+    QList<QPair<const char*, QByteArray>> saved;
+    for (const auto& [name, value] : session) {
+        saved.append({name, qgetenv(name)});
+        qputenv(name, value);
+    }
+    const auto restore = qScopeGuard([&] {
+        rt::endBackground();
+        for (const auto& [name, value] : saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    });
+    const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
+    const QString program = QStringLiteral(SHIPCLOCK_PROGRAM);
+    const auto drive = [&](bool on) {
+        SettingsDialog dialog(path, BellSettings{}, nullptr, nullptr, program);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* background = control<QCheckBox>(dialog, "background");
+        auto* minutes = control<QSpinBox>(dialog, "idleMinutes");
+        auto* allDay = control<QCheckBox>(dialog, "bellsAllDay");
+        EXPECT_EQ(background->isChecked(), !on);
+        EXPECT_EQ(minutes->isEnabled(), !on);
+        QTest::mouseClick(background, Qt::LeftButton);
+        if (on) {
+            EXPECT_EQ(minutes->value(), 10);
+            minutes->setFocus();
+            minutes->selectAll();
+            QTest::keyClicks(minutes, QStringLiteral("25"));
+            // On its box: the row is wider than the box and its text.
+            QTest::mouseClick(allDay, Qt::LeftButton, {}, QPoint(6, allDay->height() / 2));
+        }
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    };
+
+    drive(true);
+    const QString entry = rt::autostartEntryPath();
+    EXPECT_EQ(entry, dir.filePath(QStringLiteral("config/autostart/shipclock-background.desktop")));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("\nExec=\"%1\" --background\n").arg(program)));
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    ASSERT_TRUE(validate.waitForFinished(20000));
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll(), QByteArray());
+    EXPECT_EQ(background::settle(rt::readBackgroundSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+              (background::BackgroundSettings{25 * 60, true}));
+    pid_t waiting = 0;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return (waiting = rt::backgroundHolder()) != 0; }, 20000))
+        << "no program waits in the background";
+    // The waiting program, which the program hands over to.
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(waiting)).canonicalFilePath(),
+              QFileInfo(program).dir().canonicalPath() + QStringLiteral("/shipclock-background"));
+
+    drive(false);
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_EQ(rt::backgroundHolder(), 0);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1/exe").arg(waiting)); }, 5000))
+        << "the waiting program still runs";
 }
 
 #include "test_settings_dialog.moc"

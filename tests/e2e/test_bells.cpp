@@ -392,6 +392,12 @@ TEST(CommandLineWithoutADisplay, AnswersHelpVersionAndMistakes)
          "shipclock: unknown option --frobnicate; see shipclock --help\n"},
         {{QStringLiteral("--bell-volume"), QStringLiteral("101")}, 2, "",
          "shipclock: --bell-volume takes a whole percentage from 0 to 100, not \"101\"; see shipclock --help\n"},
+        {{QStringLiteral("--background"), QStringLiteral("--idle-after"), QStringLiteral("0")}, 2, "",
+         "shipclock: --idle-after takes whole minutes, or whole seconds with an s (90s), more than none and at most "
+         "a day, not \"0\"; see shipclock --help\n"},
+        {{QStringLiteral("--background")}, 2, "",
+         "shipclock: cannot tell when the desktop is idle: no desktop session: neither WAYLAND_DISPLAY nor DISPLAY "
+         "is set\n"},
     };
     for (const auto& c : cases) {
         QProcess p;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "support/dial_check.h"
+#include "support/ordinary_user.h"
 #include "support/process_report.h"
 #include "support/xsession.h"
 
@@ -27,30 +28,7 @@ using testing_support::waitUntil;
 namespace {
 
 const QString kProgram = QStringLiteral(SHIPCLOCK_PROGRAM);
-// The unprivileged account the host runs under when the tests run as root.
-const char* const kHostUser = "shipclock-host";
 constexpr int kWidth = 1024, kHeight = 768;
-
-// The user the host runs as: this one, or, for root, the dedicated account,
-// made when missing. Empty with a reason when there is none.
-QString hostUser(QString& why)
-{
-    if (::geteuid() != 0)
-        return QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
-    if (!::getpwnam(kHostUser)) {
-        QProcess add;
-        add.start(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
-                                               QStringLiteral("--home-dir"), QStringLiteral("/nonexistent"),
-                                               QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
-                                               QString::fromLatin1(kHostUser)});
-        if (!add.waitForFinished(20000) || add.exitCode() != 0 || !::getpwnam(kHostUser)) {
-            why = QStringLiteral("cannot make the user %1: %2")
-                      .arg(QLatin1String(kHostUser), QString::fromLocal8Bit(add.readAllStandardError()));
-            return {};
-        }
-    }
-    return QString::fromLatin1(kHostUser);
-}
 
 // The process whose program file is `program`, or 0.
 qint64 processOf(const QString& program)
@@ -72,7 +50,7 @@ TEST(Xscreensaver, ActivatedItShowsTheClockAndDeactivatedTheClockEnds)
         QStandardPaths::findExecutable(QStringLiteral("xscreensaver-command")).isEmpty())
         GTEST_SKIP() << "xscreensaver is not installed (Debian package xscreensaver)";
     QString why;
-    const QString user = hostUser(why);
+    const QString user = testing_support::ordinaryUser(why);
     if (user.isEmpty())
         GTEST_SKIP() << why.toStdString();
     const passwd* account = ::getpwnam(user.toLocal8Bit().constData());
@@ -106,14 +84,10 @@ TEST(Xscreensaver, ActivatedItShowsTheClockAndDeactivatedTheClockEnds)
     XSession x(kWidth, kHeight, false);
     // As that user, with nothing of the test's own environment.
     auto asHostUser = [&](const QString& command, const QStringList& args) {
-        QStringList all = {QStringLiteral("HOME=") + home, QStringLiteral("DISPLAY=") + x.display(),
-                           QStringLiteral("XDG_RUNTIME_DIR=") + runtime, QStringLiteral("PATH=/usr/bin:/bin"), command};
-        all += args;
-        if (::geteuid() == 0)
-            all = QStringList{QStringLiteral("-u"), user, QStringLiteral("--"), QStringLiteral("env"), QStringLiteral("-i")} + all;
-        else
-            all.prepend(QStringLiteral("-i"));
-        return std::make_pair(QString::fromLatin1(::geteuid() == 0 ? "runuser" : "env"), all);
+        return testing_support::asUser(user,
+                                       {QStringLiteral("HOME=") + home, QStringLiteral("DISPLAY=") + x.display(),
+                                        QStringLiteral("XDG_RUNTIME_DIR=") + runtime, QStringLiteral("PATH=/usr/bin:/bin")},
+                                       command, args);
     };
     auto hostCommand = [&](const QString& what) {
         const auto [command, args] = asHostUser(QStringLiteral("xscreensaver-command"), {what});

@@ -87,6 +87,14 @@ public:
     }
 
     const QString& display() const { return display_; }
+
+    // Ends the window manager and the X server, as the end of a session does.
+    void endServer()
+    {
+        stop(wm_);
+        stop(nested_);
+        stop(xvfb_);
+    }
     QString tempPath(const QString& name) const { return dir_.filePath(name); }
 
     // The environment of a program on this display, using the real xcb

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "runtime/qt/display_sound.h"
+#include "runtime/qt/lock_file.h"
 #include "runtime/qt/host_form.h"
 
 TEST(HostLayout, APreviewIsLaidOutAsHighAsItsMonitorAndAWholeMonitorAsItIs)
@@ -43,27 +44,27 @@ TEST(BellsLock, OnlyTheUsersOwnRegularFileIsUsed)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString fresh = dir.filePath(QStringLiteral("fresh.lock"));
-    const int made = rt::openSoundLock(fresh);
+    const int made = rt::openLockFile(fresh);
     ASSERT_GE(made, 0);
     struct stat info {};
     ASSERT_EQ(::fstat(made, &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ::close(made);
-    const int again = rt::openSoundLock(fresh);
+    const int again = rt::openLockFile(fresh);
     EXPECT_GE(again, 0) << "the user's own file, made earlier";
     ::close(again);
 
     const QString link = dir.filePath(QStringLiteral("link.lock"));
     ASSERT_TRUE(QFile::link(fresh, link));
-    EXPECT_EQ(rt::openSoundLock(link), -1) << "a symbolic link is not followed";
+    EXPECT_EQ(rt::openLockFile(link), -1) << "a symbolic link is not followed";
 
     const QString fifo = dir.filePath(QStringLiteral("fifo.lock"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_EQ(rt::openSoundLock(fifo), -1) << "not a regular file";
+    EXPECT_EQ(rt::openLockFile(fifo), -1) << "not a regular file";
 
     const QString foreign = dir.filePath(QStringLiteral("foreign.lock"));
     QFile(foreign).open(QIODevice::WriteOnly);
     if (::chown(QFile::encodeName(foreign).constData(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give a file to another user without root";
-    EXPECT_EQ(rt::openSoundLock(foreign), -1) << "another user's file";
+    EXPECT_EQ(rt::openLockFile(foreign), -1) << "another user's file";
 }

@@ -1,0 +1,168 @@
+#include "form/main_background.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include "bells/all_day_ringer.h"
+#include "runtime/qt/background_lock.h"
+#include "runtime/qt/idle_mutter.h"
+#include "runtime/qt/idle_source.h"
+#include "runtime/qt/idle_wayland.h"
+#include "runtime/qt/idle_x11.h"
+#include "runtime/qt/services.h"
+#include "runtime/qt/settings_file.h"
+#include "runtime/qt/sound.h"
+#include "runtime/qt/termination.h"
+
+namespace {
+
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "shipclock: %s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+// The session's own source of idleness, or nullptr with what is missing.
+std::unique_ptr<rt::IdleSource> openIdleSource(QString& missing)
+{
+    rt::IdleOffers offers;
+    offers.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    std::unique_ptr<rt::WaylandIdleSource> wayland;
+    std::unique_ptr<rt::XIdleTimeSource> x;
+    if (offers.waylandSession)
+        wayland = rt::WaylandIdleSource::open(offers);
+    else
+        x = rt::XIdleTimeSource::open(offers);
+    std::unique_ptr<rt::MutterIdleSource> mutter = rt::MutterIdleSource::open(offers);
+    const rt::IdleSourceKind kind = rt::chooseIdleSource(offers);
+    switch (kind) {
+    case rt::IdleSourceKind::ExtIdleNotifier:
+    case rt::IdleSourceKind::KdeIdle:
+        wayland->use(kind);
+        return wayland;
+    case rt::IdleSourceKind::Mutter:
+        return mutter;
+    case rt::IdleSourceKind::XIdleTime:
+        return x;
+    case rt::IdleSourceKind::None:
+        break;
+    }
+    missing = rt::missingIdleSource(offers);
+    return nullptr;
+}
+
+// The clock the waiting program shows: this same program, full screen,
+// with the bells as settled here.
+QStringList clockArguments(const bells::BellSettings& bells, bool bellsAllDay)
+{
+    QStringList args;
+    if (!bells.enabled || bellsAllDay)
+        args << QStringLiteral("--no-bells");
+    args << QStringLiteral("--quiet-hours") << QString::fromStdString(bells.quietHours.text());
+    args << QStringLiteral("--bell-volume") << QString::number(bells.volume);
+    return args;
+}
+
+// The bells all day: one wake-up a second before each half-hour point and
+// one on it, and sleep in between.
+class BellsAllDay {
+public:
+    explicit BellsAllDay(const bells::BellSettings& settings)
+        : player_(rt::makeSystemSoundPlayer(settings.volume)),
+          ringer_(*player_, settings, rt::executableFolder())
+    {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(int(bells::AllDayRinger::untilNextWake(clock_.now())));
+    }
+
+private:
+    void tick() { timer_.start(int(ringer_.tick(clock_.now()))); }
+
+    rt::SystemClock clock_;
+    std::unique_ptr<rt::SoundPlayer> player_;
+    bells::AllDayRinger ringer_;
+    QTimer timer_;
+};
+
+// The clock beside this program; this program itself where it is the clock.
+QString clockProgram()
+{
+    const QString beside = QString::fromStdString(rt::executableFolder()) + QStringLiteral("/shipclock");
+    return QFileInfo(beside).isExecutable() ? beside : rt::executableFile();
+}
+
+int wait(const background::BackgroundSettings& settings, const bells::BellSettings& bells)
+{
+    if (pid_t holder = 0; !rt::takeBackgroundLock(holder)) {
+        std::printf("shipclock: the clock already waits in the background in this session (process %d)\n",
+                    int(holder));
+        return 0;
+    }
+    QString missing;
+    const std::unique_ptr<rt::IdleSource> idle = openIdleSource(missing);
+    if (!idle) {
+        complain(QStringLiteral("cannot tell when the desktop is idle: ") + missing);
+        return 2;
+    }
+
+    QProcess clock;
+    clock.setProgram(clockProgram());
+    clock.setArguments(clockArguments(bells, settings.bellsAllDay));
+    clock.setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(&clock, &QProcess::errorOccurred, [&clock](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            complain(QStringLiteral("cannot start the clock %1: %2").arg(clock.program(), clock.errorString()));
+    });
+    QObject::connect(&clock, &QProcess::finished, [](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::CrashExit)
+            complain(QStringLiteral("the clock ended abnormally; waiting for the next idle period"));
+        else if (code != 0)
+            complain(QStringLiteral("the clock ended with exit code %1; waiting for the next idle period").arg(code));
+    });
+
+    idle->onIdle = [&clock] {
+        // What holds a screen saver off holds the clock off.
+        if (clock.state() == QProcess::NotRunning && !rt::sessionInhibitsIdleness())
+            clock.start();
+    };
+    idle->onLost = [](const QString& why) {
+        complain(why + QStringLiteral("; the session has ended"));
+        QCoreApplication::exit(1);
+    };
+    if (QString error; !idle->watch(settings.idleSeconds * 1000, error)) {
+        complain(QStringLiteral("%1 refused to watch for idleness: %2").arg(idle->name(), error));
+        return 2;
+    }
+    std::unique_ptr<BellsAllDay> allDay;
+    if (settings.bellsAllDay)
+        allDay = std::make_unique<BellsAllDay>(bells);
+
+    rt::endOnTermination([] { QCoreApplication::exit(0); });
+    const int status = QCoreApplication::exec();
+    // The shown clock goes with the program that showed it.
+    if (clock.state() != QProcess::NotRunning) {
+        clock.terminate();
+        if (!clock.waitForFinished(3000))
+            clock.kill();
+    }
+    return status;
+}
+
+}  // namespace
+
+int runBackground(int argc, char** argv, const rt::CommandLine& commandLine)
+{
+    const QCoreApplication core(argc, argv);
+    const QString file = rt::settingsFilePath();
+    const bells::BellSettings bells = bells::settle(rt::readBellSettings(file, complain), commandLine.bells);
+    const background::BackgroundSettings settings =
+        background::settle(rt::readBackgroundSettings(file, complain), commandLine.background);
+    return wait(settings, bells);
+}

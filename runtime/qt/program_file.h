@@ -1,0 +1,17 @@
+// Where the running program lives, resolved through symbolic links: the
+// clock finds its sounds beside it, and the program that waits in the
+// background finds the clock it shows there.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace rt {
+
+// The real file of the running executable.
+QString executableFile();
+// Its folder.
+std::string executableFolder();
+
+}  // namespace rt

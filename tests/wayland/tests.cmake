@@ -1,0 +1,20 @@
+# The program that waits in the background on real Wayland compositors run
+# headless by an ordinary user: sway (org_kde_kwin_idle), KDE's kwin
+# (ext_idle_notifier_v1) and GNOME's mutter (its IdleMonitor on D-Bus); and
+# a small client that holds an idle inhibitor, as a video player does.
+shipclock_wayland_protocols(shipclock_test_wayland_protocols
+  ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
+  ${WAYLAND_PROTOCOLS_DIR}/unstable/idle-inhibit/idle-inhibit-unstable-v1.xml)
+add_executable(idle_inhibitor ${CMAKE_CURRENT_LIST_DIR}/idle_inhibitor.cpp)
+target_link_libraries(idle_inhibitor PRIVATE shipclock_test_wayland_protocols)
+set_target_properties(idle_inhibitor PROPERTIES AUTOMOC OFF)
+
+add_executable(wayland_idle_tests ${CMAKE_CURRENT_LIST_DIR}/test_idle_sources.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
+target_include_directories(wayland_idle_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wayland_idle_tests PRIVATE shipclock_core shipclock_runtime_qt shipclock_pictures GTest::gtest)
+target_compile_definitions(wayland_idle_tests PRIVATE
+  SHIPCLOCK_PROGRAM="$<TARGET_FILE:shipclock>" IDLE_INHIBITOR="$<TARGET_FILE:idle_inhibitor>")
+add_dependencies(wayland_idle_tests shipclock idle_inhibitor)
+gtest_discover_tests(wayland_idle_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS e2e RUN_SERIAL TRUE TIMEOUT 240
+  DISCOVERY_TIMEOUT 60)
