@@ -18,8 +18,8 @@
 #include "form/dark_form.h"
 #include "form/form1.h"
 #include "form/main_background.h"
+#include "form/main_command_line.h"
 #include "runtime/qt/app.h"
-#include "runtime/qt/command_line.h"
 #include "runtime/qt/display.h"
 #include "runtime/qt/display_sound.h"
 #include "runtime/qt/every_screen.h"
@@ -89,31 +89,32 @@ int runSettingsDialog(const bells::BellSettings& settings, const display::Displa
 int main(int argc, char** argv)
 {
     rt::catchTermination();
-    rt::CommandLine commandLine;
-    if (QString error; !rt::parseCommandLine(argumentsOf(argc, argv), commandLine, error)) {
+    CommandLine commandLine;
+    if (QString error; !parseCommandLine(argumentsOf(argc, argv), commandLine, error)) {
         complain(error);
         return 2;
     }
-    if (commandLine.action == rt::CommandLine::Action::Version) {
-        say(rt::versionText() + QLatin1Char('\n'));
+    if (commandLine.action == CommandLine::Action::Version) {
+        say(versionText() + QLatin1Char('\n'));
         return 0;
     }
-    if (commandLine.action == rt::CommandLine::Action::Help) {
+    if (commandLine.action == CommandLine::Action::Help) {
         const QCoreApplication core(argc, argv);  // the help names the program from it
-        say(rt::commandLineHelp());
+        say(commandLineHelp());
         return 0;
     }
     const rt::HostRequest& request = commandLine.host;
-    if (commandLine.action == rt::CommandLine::Action::Background) {
+    if (commandLine.action == CommandLine::Action::Background) {
         handOverToTheBackgroundProgram(argv);
         const int status = runBackground(argc, argv, commandLine);
         std::fflush(nullptr);
         std::_Exit(status);
     }
-    const bells::BellSettings bellSettings =
-        bells::settle(rt::readBellSettings(rt::settingsFilePath(), complain), commandLine.bells);
-    const display::DisplaySettings displaySettings =
-        display::settle(rt::readDisplaySettings(rt::settingsFilePath(), complain), commandLine.display);
+    const settings::Settings settled = settings::settle(
+        rt::readSettingsFile(rt::settingsFilePath(), {settings::Part::Bells, settings::Part::Display}, complain),
+        commandLine.settings);
+    const bells::BellSettings& bellSettings = settled.bells;
+    const display::DisplaySettings& displaySettings = settled.display;
 
 
     if (const auto missing = rt::chooseDisplay(request.hosted())) {
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
     }
     rt::preparePlatform();
     QApplication app(argc, argv);
-    if (commandLine.action == rt::CommandLine::Action::Settings)
+    if (commandLine.action == CommandLine::Action::Settings)
         return runSettingsDialog(bellSettings, displaySettings);
 
     std::unique_ptr<rt::HostWindow> host;

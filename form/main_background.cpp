@@ -157,12 +157,11 @@ int wait(const background::BackgroundSettings& settings, const bells::BellSettin
 
 }  // namespace
 
-int runBackground(int argc, char** argv, const rt::CommandLine& commandLine)
+int runBackground(int argc, char** argv, const CommandLine& commandLine)
 {
     const QCoreApplication core(argc, argv);
-    const QString file = rt::settingsFilePath();
-    const bells::BellSettings bells = bells::settle(rt::readBellSettings(file, complain), commandLine.bells);
-    const background::BackgroundSettings settings =
-        background::settle(rt::readBackgroundSettings(file, complain), commandLine.background);
-    return wait(settings, bells);
+    const settings::Settings settled = settings::settle(
+        rt::readSettingsFile(rt::settingsFilePath(), {settings::Part::Bells, settings::Part::Background}, complain),
+        commandLine.settings);
+    return wait(settled.background, settled.bells);
 }

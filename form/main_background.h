@@ -10,11 +10,11 @@
 // hands over to it, or, where it is missing, waits itself.
 #pragma once
 
-#include "runtime/qt/command_line.h"
+#include "form/main_command_line.h"
 
 // The name of the waiting program's file, beside the clock's.
 inline constexpr const char* kBackgroundProgram = "shipclock-background";
 
 // Reads the settings file under the command line's choices and waits until
 // the session ends or SIGTERM comes; returns the exit status.
-int runBackground(int argc, char** argv, const rt::CommandLine& commandLine);
+int runBackground(int argc, char** argv, const CommandLine& commandLine);

@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    rt::CommandLine commandLine;
-    if (QString error; !rt::parseCommandLine(arguments, commandLine, error)) {
+    CommandLine commandLine;
+    if (QString error; !parseCommandLine(arguments, commandLine, error)) {
         std::fprintf(stderr, "shipclock: %s\n", qPrintable(error));
         return 2;
     }

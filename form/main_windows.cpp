@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bells/bell_sounds.h"
 #include "calendar/own_dates_book.h"
 #include "form/dark_form.h"
 #include "form/form1.h"
@@ -22,6 +23,7 @@
 #include "runtime/win32/settings_store.h"
 #include "runtime/win32/sound.h"
 #include "runtime/user_files.h"
+#include "settings/stored_settings.h"
 
 int main()
 {
@@ -31,12 +33,19 @@ int main()
         return 2;
     }
     rt::win32::startUp();
-    const bells::BellSettings bellSettings = bells::settle(rt::win32::readBellSettings(), {});
-    const display::DisplaySettings displaySettings = display::settle(
-        rt::win32::readDisplaySettings([](const std::string& text) { std::fprintf(stderr, "shipclock: %s\n", text.c_str()); }), {});
-    if (request.action == rt::SaverRequest::Action::Settings)
-        rt::win32::endProcess(
-            rt::win32::runSettingsDialog(request.window, bellSettings, displaySettings, calendar::kOwnDatesExample));
+    // A screen saver has no console; a fault is said on standard error for
+    // whoever runs it from one, and is otherwise let go.
+    const auto warn = [](const std::string& text) { std::fprintf(stderr, "shipclock: %s\n", text.c_str()); };
+    rt::win32::RegistryStore registry;
+    const settings::Settings settled =
+        settings::settle(settings::read(registry, {settings::Part::Bells, settings::Part::Display}, warn), {});
+    const bells::BellSettings& bellSettings = settled.bells;
+    const display::DisplaySettings& displaySettings = settled.display;
+    if (request.action == rt::SaverRequest::Action::Settings) {
+        const rt::win32::BellToTry bell{rt::win32::programFolder() + bells::BellFile(1), bells::BellName(1)};
+        rt::win32::endProcess(rt::win32::runSettingsDialog(request.window, registry, settled, bell,
+                                                           calendar::kOwnDatesExample));
+    }
 
     rt::win32::Win32Platform platform(rt::win32::primaryDpi());
     rt::win32::Win32Clock clock;
@@ -44,12 +53,8 @@ int main()
     const std::unique_ptr<rt::SoundPlayer> sound = rt::win32::makeSystemSoundPlayer(bellSettings.volume);
     rt::Services services{platform, clock, locale, *sound, rt::ScreenInfo{}, rt::win32::programFolder(),
                           [] { rt::win32::endProcess(0); }};
-    // A screen saver has no console; a fault in the file is said on standard
-    // error for whoever runs it from one, and is otherwise let go.
-    const auto ownDates = std::make_shared<calendar::OwnDatesBook>([] {
-        return calendar::ReadOwnDates(rt::ownDatesPath(), rt::readInPieces, [](const std::string& line) {
-            std::fprintf(stderr, "shipclock: %s\n", line.c_str());
-        });
+    const auto ownDates = std::make_shared<calendar::OwnDatesBook>([warn] {
+        return calendar::ReadOwnDates(rt::ownDatesPath(), rt::readInPieces, warn);
     });
     const auto makeForm = [&bellSettings, &displaySettings, &ownDates](rt::Services s) {
         auto form = std::make_unique<Form1>(std::move(s));

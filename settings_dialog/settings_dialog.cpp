@@ -20,17 +20,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "calendar/own_dates.h"
 #include "runtime/qt/autostart.h"
 #include "runtime/qt/services.h"
 #include "runtime/qt/settings_file.h"
 #include "runtime/user_files.h"
+#include "settings/dialog_model.h"
 
 namespace {
 
 constexpr const char* kTimeFormat = "HH:mm";
-constexpr int kVolumeStep = 5;
 // Where the build puts the compiled translations among the resources.
 constexpr const char* kTranslations = ":/i18n";
 
@@ -53,17 +54,36 @@ QTimeEdit* timeEdit(const QString& name, int minutes, QWidget* parent)
     return edit;
 }
 
-// A slider of whole percentages, a page and a tick every ten.
-QSlider* percentSlider(const QString& name, int low, int high, QWidget* parent)
+QSlider* percentSlider(const QString& name, const settings::Slider& model, QWidget* parent)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(name);
-    slider->setRange(low, high);
+    slider->setRange(model.low, model.high);
     slider->setSingleStep(1);
-    slider->setPageStep(kVolumeStep * 2);
-    slider->setTickInterval(kVolumeStep * 2);
+    slider->setPageStep(model.page);
+    slider->setTickInterval(model.tick);
     slider->setTickPosition(QSlider::TicksBelow);
     return slider;
+}
+
+// What each list item says, by its value.
+QString watchesLabel(bells::Watches watches)
+{
+    return watches == bells::Watches::Dog ? SettingsDialog::tr("Dog watches: one to three bells again from 18:30")
+                                          : SettingsDialog::tr("Continuous: one to eight bells in every watch");
+}
+
+QString monitorsLabel(display::Monitors monitors)
+{
+    switch (monitors) {
+    case display::Monitors::Primary:
+        return SettingsDialog::tr("The primary monitor only");
+    case display::Monitors::PrimaryDark:
+        return SettingsDialog::tr("The primary monitor only, the others dark");
+    case display::Monitors::All:
+        break;
+    }
+    return SettingsDialog::tr("All monitors");
 }
 
 }  // namespace
@@ -73,6 +93,12 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     : QDialog(parent), path_(path), program_(program.isEmpty() ? rt::executableFile() : std::move(program)),
       strike_(std::move(strike))
 {
+    // A bad value in the file was told about where the clock reads it.
+    const background::BackgroundSettings waiting =
+        settings::settle(rt::readSettingsFile(path, {settings::Part::Background}, [](const QString&) {}), {}).background;
+    backgroundBefore_ = rt::autostartEnabled();
+    const settings::DialogModel model = settings::DialogModel::of({settings, {}, waiting}, backgroundBefore_);
+
     setWindowTitle(tr("Ship Clock Settings"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("shipclock")));
 
@@ -82,11 +108,9 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
 
     quiet_ = new QCheckBox(tr("Quiet hours"), this);
     quiet_->setObjectName(QStringLiteral("quiet"));
-    quiet_->setChecked(!settings.quietHours.none());
-    // Unset quiet hours suggest a night's rest.
-    const bells::QuietHours shown = settings.quietHours.none() ? bells::QuietHours{22 * 60, 7 * 60} : settings.quietHours;
-    quietFrom_ = timeEdit(QStringLiteral("quietFrom"), shown.from, this);
-    quietTo_ = timeEdit(QStringLiteral("quietTo"), shown.to, this);
+    quiet_->setChecked(model.quiet);
+    quietFrom_ = timeEdit(QStringLiteral("quietFrom"), model.quietShown.from, this);
+    quietTo_ = timeEdit(QStringLiteral("quietTo"), model.quietShown.to, this);
     auto* quietRow = new QHBoxLayout;
     quietRow->addWidget(quiet_);
     quietRow->addWidget(new QLabel(tr("from"), this));
@@ -95,7 +119,7 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     quietRow->addWidget(quietTo_);
     quietRow->addStretch();
 
-    volume_ = percentSlider(QStringLiteral("volume"), bells::kMinVolume, bells::kMaxVolume, this);
+    volume_ = percentSlider(QStringLiteral("volume"), settings::volumeSlider(), this);
     volume_->setValue(settings.volume);
     volumeText_ = new QLabel(this);
     volumeText_->setObjectName(QStringLiteral("volumeText"));
@@ -110,8 +134,8 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
 
     watches_ = new QComboBox(this);
     watches_->setObjectName(QStringLiteral("watches"));
-    watches_->addItem(tr("Continuous: one to eight bells in every watch"), int(bells::Watches::Continuous));
-    watches_->addItem(tr("Dog watches: one to three bells again from 18:30"), int(bells::Watches::Dog));
+    for (const bells::Watches watches : settings::watchesShown())
+        watches_->addItem(watchesLabel(watches), int(watches));
     watches_->setCurrentIndex(watches_->findData(int(settings.watches)));
     auto* watchesRow = new QHBoxLayout;
     watchesRow->addWidget(new QLabel(tr("Watches"), this));
@@ -125,16 +149,12 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     dates->setObjectName(QStringLiteral("dates"));
     dates->setToolTip(tr("Days of your own to show with the holidays, kept in %1")
                           .arg(QFile::decodeName(QByteArray::fromStdString(rt::ownDatesPath()))));
-    // A bad value in the file was told about where the clock reads it.
-    const background::BackgroundSettings waiting =
-        background::settle(rt::readBackgroundSettings(path, [](const QString&) {}), {});
-    backgroundBefore_ = rt::autostartEnabled();
     background_ = new QCheckBox(tr("Show the clock after"), this);
     background_->setObjectName(QStringLiteral("background"));
     background_->setChecked(backgroundBefore_);
     idleMinutes_ = new QSpinBox(this);
     idleMinutes_->setObjectName(QStringLiteral("idleMinutes"));
-    idleMinutes_->setRange(1, background::kMaxIdleSeconds / background::kSecondsPerMinute);
+    idleMinutes_->setRange(settings::idleMinutesRange().low, settings::idleMinutesRange().high);
     idleMinutes_->setValue(std::max(1, waiting.idleSeconds / background::kSecondsPerMinute));
     auto* backgroundRow = new QHBoxLayout;
     backgroundRow->addWidget(background_);
@@ -177,16 +197,28 @@ SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& s
     enableControls();
 }
 
+settings::DialogModel SettingsDialog::shown() const
+{
+    settings::DialogModel m;
+    bells::BellSettings& b = m.settings.bells;
+    b.enabled = bells_->isChecked();
+    b.volume = volume_->value();
+    b.watches = bells::Watches(watches_->currentData().toInt());
+    b.newYear = newYear_->isChecked();
+    m.quiet = quiet_->isChecked();
+    m.quietShown = {minutesOf(quietFrom_->time()), minutesOf(quietTo_->time())};
+    display::DisplaySettings& d = m.settings.display;
+    d.monitors = display::Monitors(monitors_->currentData().toInt());
+    d.nightBrightness = nightBrightness_->value();
+    d.drift = drift_->isChecked();
+    m.background = background_->isChecked();
+    m.settings.background = {idleMinutes_->value() * background::kSecondsPerMinute, bellsAllDay_->isChecked()};
+    return m;
+}
+
 bells::BellSettings SettingsDialog::settings() const
 {
-    bells::BellSettings s;
-    s.enabled = bells_->isChecked();
-    if (quiet_->isChecked())
-        s.quietHours = {minutesOf(quietFrom_->time()), minutesOf(quietTo_->time())};
-    s.volume = volume_->value();
-    s.watches = bells::Watches(watches_->currentData().toInt());
-    s.newYear = newYear_->isChecked();
-    return s;
+    return shown().chosen().bells;
 }
 
 // Which monitors, the night's brightness and the drift, under the bells'.
@@ -194,15 +226,13 @@ void SettingsDialog::addDisplayControls(QBoxLayout* layout)
 {
     monitors_ = new QComboBox(this);
     monitors_->setObjectName(QStringLiteral("monitors"));
-    monitors_->addItem(tr("All monitors"), int(display::Monitors::All));
-    monitors_->addItem(tr("The primary monitor only"), int(display::Monitors::Primary));
-    monitors_->addItem(tr("The primary monitor only, the others dark"), int(display::Monitors::PrimaryDark));
+    for (const display::Monitors monitors : settings::monitorsShown())
+        monitors_->addItem(monitorsLabel(monitors), int(monitors));
     auto* monitorsRow = new QHBoxLayout;
     monitorsRow->addWidget(new QLabel(tr("Monitors"), this));
     monitorsRow->addWidget(monitors_, 1);
 
-    nightBrightness_ = percentSlider(QStringLiteral("nightBrightness"), display::kMinNightBrightness,
-                                     display::kMaxNightBrightness, this);
+    nightBrightness_ = percentSlider(QStringLiteral("nightBrightness"), settings::nightBrightnessSlider(), this);
     nightBrightnessText_ = new QLabel(this);
     nightBrightnessText_->setObjectName(QStringLiteral("nightBrightnessText"));
     nightBrightnessText_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
@@ -231,11 +261,7 @@ void SettingsDialog::setDisplaySettings(const display::DisplaySettings& s)
 
 display::DisplaySettings SettingsDialog::displaySettings() const
 {
-    display::DisplaySettings s;
-    s.monitors = display::Monitors(monitors_->currentData().toInt());
-    s.nightBrightness = nightBrightness_->value();
-    s.drift = drift_->isChecked();
-    return s;
+    return shown().chosen().display;
 }
 
 void SettingsDialog::showNightBrightness(int percent)
@@ -246,8 +272,9 @@ void SettingsDialog::showNightBrightness(int percent)
 void SettingsDialog::accept()
 {
     QString error;
-    if (!rt::writeBellSettings(path_, settings(), error) ||
-        !rt::writeDisplaySettings(path_, displaySettings(), error) || !applyBackground(error)) {
+    if (!rt::writeSettingsFile(path_, shown().chosen(),
+                               {settings::Part::Bells, settings::Part::Display, settings::Part::Background}, error) ||
+        !applyBackground(error)) {
         QMessageBox::warning(this, windowTitle(), tr("The settings could not be saved: %1").arg(error));
         return;
     }
@@ -256,10 +283,6 @@ void SettingsDialog::accept()
 
 bool SettingsDialog::applyBackground(QString& error)
 {
-    const background::BackgroundSettings waiting{idleMinutes_->value() * background::kSecondsPerMinute,
-                                                 bellsAllDay_->isChecked()};
-    if (!rt::writeBackgroundSettings(path_, waiting, error))
-        return false;
     if (background_->isChecked()) {
         // The one running now started with the settings of before.
         rt::endBackground();
@@ -279,14 +302,15 @@ void SettingsDialog::showVolume(int percent)
 
 void SettingsDialog::enableControls()
 {
-    const bool on = bells_->isChecked();
-    quiet_->setEnabled(on);
-    quietFrom_->setEnabled(on && quiet_->isChecked());
-    quietTo_->setEnabled(on && quiet_->isChecked());
-    idleMinutes_->setEnabled(background_->isChecked());
-    bellsAllDay_->setEnabled(on && background_->isChecked());
-    watches_->setEnabled(on);
-    newYear_->setEnabled(on);
+    using settings::Control;
+    const settings::DialogModel model = shown();
+    const std::pair<QWidget*, Control> controls[] = {
+        {quiet_, Control::Quiet},        {quietFrom_, Control::QuietFrom},     {quietTo_, Control::QuietTo},
+        {watches_, Control::Watches},    {newYear_, Control::NewYear},         {idleMinutes_, Control::IdleMinutes},
+        {bellsAllDay_, Control::BellsAllDay},
+    };
+    for (const auto& [widget, control] : controls)
+        widget->setEnabled(model.enabled(control));
 }
 
 // Makes the file with a commented example when the user has none yet, so

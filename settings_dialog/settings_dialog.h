@@ -15,6 +15,10 @@
 #include "settings/bell_settings.h"
 #include "settings/display_settings.h"
 
+namespace settings {
+struct DialogModel;
+}
+
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -44,6 +48,8 @@ public:
     void accept() override;
 
 private:
+    // What the controls say now, with which of them are enabled.
+    settings::DialogModel shown() const;
     void showVolume(int percent);
     void enableControls();
     void addDisplayControls(QBoxLayout* layout);

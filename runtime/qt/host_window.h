@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/qt/command_line.h"
+#include "runtime/qt/host_request.h"
 
 class QSocketNotifier;
 struct xcb_connection_t;

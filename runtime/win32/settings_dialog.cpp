@@ -8,38 +8,58 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "runtime/win32/services.h"
 #include "runtime/win32/settings_dialog_ids.h"
-#include "runtime/win32/settings_store.h"
 #include "runtime/win32/sound.h"
 #include "runtime/user_files.h"
+#include "settings/dialog_model.h"
+#include "settings/stored_settings.h"
 
 namespace rt::win32 {
 
 namespace {
 
-constexpr int kVolumeStep = 5;
-// Unset quiet hours suggest a night's rest.
-constexpr bells::QuietHours kSuggestedQuietHours{22 * 60, 7 * 60};
+using settings::Control;
+
 constexpr int kLongestTime = 16;
 
 // What the dialog holds while it is open.
 struct DialogState {
-    bells::BellSettings settings;
-    display::DisplaySettings display;
+    settings::Store& store;
+    settings::Settings before;  // as the dialog opened
+    const BellToTry& bell;
     const char* datesExample = "";
     std::unique_ptr<SoundPlayer> player;
     int playerVolume = -1;
 };
 
-// The dialog's list of watch systems, in this order.
-constexpr struct {
-    bells::Watches watches;
-    UINT text;
-} kWatchChoices[] = {{bells::Watches::Continuous, IDS_WATCHES_CONTINUOUS}, {bells::Watches::Dog, IDS_WATCHES_DOG}};
+// The controls whose enabling the model says.
+constexpr std::pair<int, Control> kEnabledControls[] = {
+    {IDC_QUIET, Control::Quiet},     {IDC_QUIET_FROM, Control::QuietFrom}, {IDC_QUIET_TO, Control::QuietTo},
+    {IDC_WATCHES, Control::Watches}, {IDC_NEW_YEAR, Control::NewYear},
+};
+
+UINT watchesLabel(bells::Watches watches)
+{
+    return watches == bells::Watches::Dog ? IDS_WATCHES_DOG : IDS_WATCHES_CONTINUOUS;
+}
+
+UINT monitorsLabel(display::Monitors monitors)
+{
+    switch (monitors) {
+    case display::Monitors::Primary:
+        return IDS_MONITORS_PRIMARY;
+    case display::Monitors::PrimaryDark:
+        return IDS_MONITORS_PRIMARY_DARK;
+    case display::Monitors::All:
+        break;
+    }
+    return IDS_MONITORS_ALL;
+}
 
 std::wstring loadText(UINT id)
 {
@@ -79,12 +99,11 @@ bool checked(HWND dialog, int id)
 
 void enableControls(HWND dialog)
 {
-    const bool on = checked(dialog, IDC_BELLS);
-    EnableWindow(GetDlgItem(dialog, IDC_QUIET), on);
-    EnableWindow(GetDlgItem(dialog, IDC_QUIET_FROM), on && checked(dialog, IDC_QUIET));
-    EnableWindow(GetDlgItem(dialog, IDC_QUIET_TO), on && checked(dialog, IDC_QUIET));
-    EnableWindow(GetDlgItem(dialog, IDC_WATCHES), on);
-    EnableWindow(GetDlgItem(dialog, IDC_NEW_YEAR), on);
+    settings::DialogModel model;
+    model.settings.bells.enabled = checked(dialog, IDC_BELLS);
+    model.quiet = checked(dialog, IDC_QUIET);
+    for (const auto& [id, control] : kEnabledControls)
+        EnableWindow(GetDlgItem(dialog, id), model.enabled(control));
 }
 
 // A message of the string table with its "%s" replaced.
@@ -97,41 +116,48 @@ std::wstring textWith(UINT id, const std::string& value)
     return text;
 }
 
-// A slider of whole percentages with a tick every ten.
-void setUpPercentSlider(HWND slider, int low, int high, int value)
+void setUpPercentSlider(HWND slider, const settings::Slider& model, int value)
 {
-    SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(low, high));
-    SendMessageW(slider, TBM_SETTICFREQ, kVolumeStep * 2, 0);
-    SendMessageW(slider, TBM_SETPAGESIZE, 0, kVolumeStep * 2);
+    SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(model.low, model.high));
+    SendMessageW(slider, TBM_SETTICFREQ, model.tick, 0);
+    SendMessageW(slider, TBM_SETPAGESIZE, 0, model.page);
     SendMessageW(slider, TBM_SETPOS, TRUE, value);
 }
 
-void fill(HWND dialog, const bells::BellSettings& s)
+// Fills a drop-down list with the model's choices and selects the one given.
+template <typename Value>
+void fillList(HWND list, std::span<const Value> shown, Value chosen, UINT (*text)(Value))
 {
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SendMessageW(list, CB_ADDSTRING, 0, LPARAM(loadText(text(shown[i])).c_str()));
+        if (shown[i] == chosen)
+            SendMessageW(list, CB_SETCURSEL, WPARAM(i), 0);
+    }
+}
+
+// The list's selected value, or `otherwise` when none is selected.
+template <typename Value>
+Value chosenOf(HWND list, std::span<const Value> shown, Value otherwise)
+{
+    const LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    return chosen >= 0 && size_t(chosen) < shown.size() ? shown[size_t(chosen)] : otherwise;
+}
+
+void fill(HWND dialog, const settings::DialogModel& model)
+{
+    const bells::BellSettings& s = model.settings.bells;
     CheckDlgButton(dialog, IDC_BELLS, s.enabled ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDC_QUIET, s.quietHours.none() ? BST_UNCHECKED : BST_CHECKED);
-    const bells::QuietHours shown = s.quietHours.none() ? kSuggestedQuietHours : s.quietHours;
-    SetDlgItemTextW(dialog, IDC_QUIET_FROM, clockText(shown.from).c_str());
-    SetDlgItemTextW(dialog, IDC_QUIET_TO, clockText(shown.to).c_str());
+    CheckDlgButton(dialog, IDC_QUIET, model.quiet ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextW(dialog, IDC_QUIET_FROM, clockText(model.quietShown.from).c_str());
+    SetDlgItemTextW(dialog, IDC_QUIET_TO, clockText(model.quietShown.to).c_str());
     SendDlgItemMessageW(dialog, IDC_QUIET_FROM, EM_LIMITTEXT, 5, 0);
     SendDlgItemMessageW(dialog, IDC_QUIET_TO, EM_LIMITTEXT, 5, 0);
-    setUpPercentSlider(GetDlgItem(dialog, IDC_VOLUME), bells::kMinVolume, bells::kMaxVolume, s.volume);
-    for (const auto& choice : kWatchChoices) {
-        SendDlgItemMessageW(dialog, IDC_WATCHES, CB_ADDSTRING, 0, LPARAM(loadText(choice.text).c_str()));
-        if (choice.watches == s.watches)
-            SendDlgItemMessageW(dialog, IDC_WATCHES, CB_SETCURSEL, WPARAM(&choice - kWatchChoices), 0);
-    }
+    setUpPercentSlider(GetDlgItem(dialog, IDC_VOLUME), settings::volumeSlider(), s.volume);
+    fillList(GetDlgItem(dialog, IDC_WATCHES), settings::watchesShown(), s.watches, &watchesLabel);
     CheckDlgButton(dialog, IDC_NEW_YEAR, s.newYear ? BST_CHECKED : BST_UNCHECKED);
     showVolume(dialog);
     enableControls(dialog);
 }
-
-// The monitor choices in the order the list shows them.
-constexpr std::pair<display::Monitors, UINT> kMonitorChoices[] = {
-    {display::Monitors::All, IDS_MONITORS_ALL},
-    {display::Monitors::Primary, IDS_MONITORS_PRIMARY},
-    {display::Monitors::PrimaryDark, IDS_MONITORS_PRIMARY_DARK},
-};
 
 void showNightBrightness(HWND dialog)
 {
@@ -141,48 +167,35 @@ void showNightBrightness(HWND dialog)
 
 void fillDisplay(HWND dialog, const display::DisplaySettings& s)
 {
-    HWND monitors = GetDlgItem(dialog, IDC_MONITORS);
-    for (size_t i = 0; i < std::size(kMonitorChoices); ++i) {
-        SendMessageW(monitors, CB_ADDSTRING, 0, LPARAM(loadText(kMonitorChoices[i].second).c_str()));
-        if (kMonitorChoices[i].first == s.monitors)
-            SendMessageW(monitors, CB_SETCURSEL, WPARAM(i), 0);
-    }
-    setUpPercentSlider(GetDlgItem(dialog, IDC_NIGHT), display::kMinNightBrightness, display::kMaxNightBrightness,
-                       s.nightBrightness);
+    fillList(GetDlgItem(dialog, IDC_MONITORS), settings::monitorsShown(), s.monitors, &monitorsLabel);
+    setUpPercentSlider(GetDlgItem(dialog, IDC_NIGHT), settings::nightBrightnessSlider(), s.nightBrightness);
     showNightBrightness(dialog);
     CheckDlgButton(dialog, IDC_DRIFT, s.drift ? BST_CHECKED : BST_UNCHECKED);
 }
 
-display::DisplaySettings readDisplay(HWND dialog)
-{
-    display::DisplaySettings s;
-    const auto chosen = SendDlgItemMessageW(dialog, IDC_MONITORS, CB_GETCURSEL, 0, 0);
-    if (chosen >= 0 && size_t(chosen) < std::size(kMonitorChoices))
-        s.monitors = kMonitorChoices[chosen].first;
-    s.nightBrightness = int(SendDlgItemMessageW(dialog, IDC_NIGHT, TBM_GETPOS, 0, 0));
-    s.drift = checked(dialog, IDC_DRIFT);
-    return s;
-}
-
 // The settings the dialog shows, or nothing when a quiet-hours time is not
-// a time of day.
-std::optional<bells::BellSettings> read(HWND dialog)
+// a time of day. What the dialog does not show stays as it was.
+std::optional<settings::Settings> read(HWND dialog, const settings::Settings& before)
 {
-    bells::BellSettings s;
+    settings::DialogModel model = settings::DialogModel::of(before, false);
+    bells::BellSettings& s = model.settings.bells;
     s.enabled = checked(dialog, IDC_BELLS);
     s.volume = volumeOf(dialog);
-    const LRESULT watches = SendDlgItemMessageW(dialog, IDC_WATCHES, CB_GETCURSEL, 0, 0);
-    if (watches >= 0 && size_t(watches) < std::size(kWatchChoices))
-        s.watches = kWatchChoices[watches].watches;
+    s.watches = chosenOf(GetDlgItem(dialog, IDC_WATCHES), settings::watchesShown(), bells::BellSettings{}.watches);
     s.newYear = checked(dialog, IDC_NEW_YEAR);
-    if (checked(dialog, IDC_QUIET)) {
+    model.quiet = checked(dialog, IDC_QUIET);
+    if (model.quiet) {
         const auto hours = bells::QuietHours::parse(itemText(dialog, IDC_QUIET_FROM) + "-" +
                                                     itemText(dialog, IDC_QUIET_TO));
         if (!hours)
             return std::nullopt;
-        s.quietHours = *hours;
+        model.quietShown = *hours;
     }
-    return s;
+    display::DisplaySettings& d = model.settings.display;
+    d.monitors = chosenOf(GetDlgItem(dialog, IDC_MONITORS), settings::monitorsShown(), display::DisplaySettings{}.monitors);
+    d.nightBrightness = int(SendDlgItemMessageW(dialog, IDC_NIGHT, TBM_GETPOS, 0, 0));
+    d.drift = checked(dialog, IDC_DRIFT);
+    return model.chosen();
 }
 
 void complain(HWND dialog, const std::wstring& text)
@@ -200,18 +213,18 @@ void strike(HWND dialog, DialogState& state)
         state.player = makeSystemSoundPlayer(volume);
         state.playerVolume = volume;
     }
-    state.player->play(programFolder() + "\\sound\\1.wav", "Ship's bells: one bell");
+    state.player->play(state.bell.file, state.bell.name);
 }
 
-void accept(HWND dialog)
+void accept(HWND dialog, DialogState& state)
 {
-    const std::optional<bells::BellSettings> s = read(dialog);
+    const std::optional<settings::Settings> s = read(dialog, state.before);
     if (!s) {
         complain(dialog, loadText(IDS_BAD_TIME));
         return;
     }
     std::string error;
-    if (!writeBellSettings(*s, error) || !writeDisplaySettings(readDisplay(dialog), error)) {
+    if (!settings::write(state.store, *s, {settings::Part::Bells, settings::Part::Display}, error)) {
         complain(dialog, textWith(IDS_NOT_SAVED, error));
         return;
     }
@@ -244,8 +257,9 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_INITDIALOG:
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        fill(dialog, reinterpret_cast<DialogState*>(lParam)->settings);
-        fillDisplay(dialog, reinterpret_cast<DialogState*>(lParam)->display);
+        state = reinterpret_cast<DialogState*>(lParam);
+        fill(dialog, settings::DialogModel::of(state->before, false));
+        fillDisplay(dialog, state->before.display);
         return TRUE;
     case WM_HSCROLL:
         showVolume(dialog);
@@ -266,7 +280,8 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 openOwnDates(dialog, *state);
             return TRUE;
         case IDOK:
-            accept(dialog);
+            if (state)
+                accept(dialog, *state);
             return TRUE;
         case IDCANCEL:
             EndDialog(dialog, IDCANCEL);
@@ -279,15 +294,15 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings,
-                      const display::DisplaySettings& displaySettings, const char* datesExample)
+int runSettingsDialog(uint64_t owner, settings::Store& store, const settings::Settings& settings,
+                      const BellToTry& bell, const char* datesExample)
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     HWND parent = HWND(uintptr_t(owner));
     if (parent && !IsWindow(parent))
         parent = nullptr;
-    DialogState state{settings, displaySettings, datesExample, nullptr, -1};
+    DialogState state{store, settings, bell, datesExample, nullptr, -1};
     const INT_PTR result = DialogBoxParamW(instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
                                            LPARAM(&state));
     return result == -1 ? 1 : 0;

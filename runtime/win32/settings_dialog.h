@@ -7,16 +7,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "settings/bell_settings.h"
-#include "settings/display_settings.h"
+#include "settings/schema.h"
+#include "settings/store.h"
 
 namespace rt::win32 {
 
-// Shows the dialog, owned by `owner` (0: none), until the user closes it.
-// A missing dates file is made with `datesExample` in it before it opens.
-// Returns the program's exit status.
-int runSettingsDialog(uint64_t owner, const bells::BellSettings& settings,
-                      const display::DisplaySettings& displaySettings, const char* datesExample);
+// The bell the dialog strikes on request: its sound file and what the
+// volume mixer calls it.
+struct BellToTry {
+    std::string file;
+    std::string name;
+};
+
+// Shows the dialog, owned by `owner` (0: none), until the user closes it;
+// OK keeps the bells' and the picture's settings in `store`. A missing
+// dates file is made with `datesExample` in it before it opens. Returns the
+// program's exit status.
+int runSettingsDialog(uint64_t owner, settings::Store& store, const settings::Settings& settings,
+                      const BellToTry& bell, const char* datesExample);
 
 }  // namespace rt::win32

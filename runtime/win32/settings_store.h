@@ -1,27 +1,26 @@
-// The bells' and the picture's settings on Windows: values of the registry
-// key HKEY_CURRENT_USER\Software\shipclock, each as text in the same words
-// as the settings file on Linux ("Enabled" true or false, "QuietHours"
-// HH:MM-HH:MM, "Volume" 0 to 100, "Watches" continuous or dog, "NewYear"
-// true or false; "Monitors" all, primary or primary-dark, "NightBrightness"
-// 10 to 100, "Drift" true or false). A value missing or not understood
-// leaves that setting at its default.
+// The settings on Windows: values of the registry key
+// HKEY_CURRENT_USER\Software\shipclock, each as text in the same words as
+// the settings file on Linux (settings/schema.h). The key is flat: every
+// section's values sit side by side under their names.
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "settings/bell_settings.h"
-#include "settings/display_settings.h"
+#include "settings/store.h"
 
 namespace rt::win32 {
 
-bells::BellChoices readBellSettings();
-// False, with what went wrong, when the key cannot be written.
-bool writeBellSettings(const bells::BellSettings& settings, std::string& error);
-
-// A value not understood is told to `warn`, naming the key, the value and
-// the default used instead.
-display::DisplayChoices readDisplaySettings(const std::function<void(const std::string&)>& warn = {});
-bool writeDisplaySettings(const display::DisplaySettings& settings, std::string& error);
+class RegistryStore final : public settings::Store {
+public:
+    std::string place() const override;
+    std::string keyName(const std::string& section, const std::string& name) const override;
+    // A string as it is, a number in decimal.
+    std::optional<std::string> value(const std::string& section, const std::string& name) const override;
+    // None: one key holds every section's values.
+    std::vector<std::string> names(const std::string& section) const override;
+    // Policies write a switch as the number 1 or 0.
+    std::string switchText(std::string text) const override;
+    // Makes the key when needed.
+    bool write(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values,
+               std::string& error) override;
+};
 
 }  // namespace rt::win32

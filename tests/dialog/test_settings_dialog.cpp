@@ -25,7 +25,7 @@
 #include "bells/wav.h"
 #include "runtime/qt/autostart.h"
 #include "runtime/qt/background_lock.h"
-#include "runtime/qt/settings_file.h"
+#include "support/settings_parts.h"
 #include "settings_dialog/settings_dialog.h"
 #include "support/xsession.h"
 #include "support/process_report.h"
@@ -60,7 +60,7 @@ void typeTime(QTimeEdit* edit, const char* hours, const char* minutes)
 
 BellSettings readBack(const QString& path)
 {
-    return bells::settle(rt::readBellSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {});
+    return bells::settle(testing_support::readBellSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {});
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     const display::DisplaySettings saved{display::Monitors::PrimaryDark, 40, true};
-    EXPECT_EQ(display::settle(rt::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+    EXPECT_EQ(display::settle(testing_support::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
               saved);
     EXPECT_EQ(readBack(path), BellSettings{});
 
@@ -247,7 +247,7 @@ TEST(SettingsDialog, CancelLeavesTheFileAsItWas)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shipclock.conf"));
     QString error;
-    ASSERT_TRUE(rt::writeBellSettings(path, BellSettings{true, QuietHours{}, 70}, error));
+    ASSERT_TRUE(testing_support::writeBellSettings(path, BellSettings{true, QuietHours{}, 70}, error));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
@@ -392,7 +392,7 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
     ASSERT_TRUE(validate.waitForFinished(20000));
     EXPECT_EQ(validate.exitCode(), 0);
     EXPECT_EQ(validate.readAll(), QByteArray());
-    EXPECT_EQ(background::settle(rt::readBackgroundSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+    EXPECT_EQ(background::settle(testing_support::readBackgroundSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
               (background::BackgroundSettings{25 * 60, true}));
     pid_t waiting = 0;
     ASSERT_TRUE(testing_support::waitUntil([&] { return (waiting = rt::backgroundHolder()) != 0; }, 20000))

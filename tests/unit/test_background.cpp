@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "bells/all_day_ringer.h"
-#include "runtime/qt/command_line.h"
+#include "form/main_command_line.h"
 #include "runtime/qt/idle_source.h"
-#include "runtime/qt/settings_file.h"
+#include "support/settings_parts.h"
 
 namespace {
 
-QString errorOf(QStringList args, rt::CommandLine& line)
+QString errorOf(QStringList args, CommandLine& line)
 {
     args.prepend(QStringLiteral("shipclock"));
     QString error;
-    return rt::parseCommandLine(args, line, error) ? QString() : error;
+    return parseCommandLine(args, line, error) ? QString() : error;
 }
 
 }  // namespace
@@ -38,12 +38,12 @@ TEST(IdleAfter, MinutesOrSecondsUpToADayAndNothingElse)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(background::parseIdleAfter(c.value), c.seconds) << '"' << c.value << '"';
-        rt::CommandLine line;
+        CommandLine line;
         const QString error = errorOf({"--background", "--idle-after", QString::fromLatin1(c.value)}, line);
         if (c.seconds) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-            EXPECT_EQ(line.action, rt::CommandLine::Action::Background);
-            EXPECT_EQ(line.background.idleSeconds, c.seconds);
+            EXPECT_EQ(line.action, CommandLine::Action::Background);
+            EXPECT_EQ(line.settings.background.idleSeconds, c.seconds);
         } else {
             EXPECT_EQ(error.toStdString(),
                       QStringLiteral("--idle-after takes whole minutes, or whole seconds with an s (90s), more than "
@@ -52,10 +52,10 @@ TEST(IdleAfter, MinutesOrSecondsUpToADayAndNothingElse)
                           .toStdString());
         }
     }
-    rt::CommandLine line;
+    CommandLine line;
     EXPECT_TRUE(errorOf({"--background", "--bells-all-day"}, line).isEmpty());
-    EXPECT_EQ(line.background.bellsAllDay, true);
-    EXPECT_FALSE(line.background.idleSeconds);
+    EXPECT_EQ(line.settings.background.bellsAllDay, true);
+    EXPECT_FALSE(line.settings.background.idleSeconds);
     EXPECT_EQ(errorOf({"--background", "--root"}, line).toStdString(),
               "--background shows the clock on its own and takes no host's window; see shipclock --help");
 }
@@ -82,7 +82,7 @@ TEST(BackgroundSettingsFile, ReadsItsKeysWarnsOfBadOnesAndWritesThemBack)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.contents) == c.contents.size());
         f.close();
         std::vector<std::string> warnings;
-        const auto choices = rt::readBackgroundSettings(path, [&](const QString& w) { warnings.push_back(w.toStdString()); });
+        const auto choices = testing_support::readBackgroundSettings(path, [&](const QString& w) { warnings.push_back(w.toStdString()); });
         EXPECT_EQ(choices.idleSeconds, c.expected.idleSeconds) << c.name;
         EXPECT_EQ(choices.bellsAllDay, c.expected.bellsAllDay) << c.name;
         ASSERT_EQ(warnings.size(), c.warnedKeys.size()) << c.name;
@@ -92,19 +92,19 @@ TEST(BackgroundSettingsFile, ReadsItsKeysWarnsOfBadOnesAndWritesThemBack)
         }
         // The bells' own reading takes AllDay as one of theirs.
         std::vector<std::string> bellWarnings;
-        rt::readBellSettings(path, [&](const QString& w) { bellWarnings.push_back(w.toStdString()); });
+        testing_support::readBellSettings(path, [&](const QString& w) { bellWarnings.push_back(w.toStdString()); });
         for (const std::string& w : bellWarnings)
             EXPECT_EQ(w.find("AllDay is not"), std::string::npos) << w;
     }
 
     const QString path = dir.filePath(QStringLiteral("written/shipclock.conf"));
     QString error;
-    ASSERT_TRUE(rt::writeBellSettings(path, bells::BellSettings{false, {}, 30}, error));
-    ASSERT_TRUE(rt::writeBackgroundSettings(path, background::BackgroundSettings{7 * 60, true}, error));
+    ASSERT_TRUE(testing_support::writeBellSettings(path, bells::BellSettings{false, {}, 30}, error));
+    ASSERT_TRUE(testing_support::writeBackgroundSettings(path, background::BackgroundSettings{7 * 60, true}, error));
     std::vector<std::string> warnings;
     const auto warn = [&](const QString& w) { warnings.push_back(w.toStdString()); };
-    EXPECT_EQ(background::settle(rt::readBackgroundSettings(path, warn), {}), (background::BackgroundSettings{7 * 60, true}));
-    EXPECT_EQ(bells::settle(rt::readBellSettings(path, warn), {}), (bells::BellSettings{false, {}, 30}));
+    EXPECT_EQ(background::settle(testing_support::readBackgroundSettings(path, warn), {}), (background::BackgroundSettings{7 * 60, true}));
+    EXPECT_EQ(bells::settle(testing_support::readBellSettings(path, warn), {}), (bells::BellSettings{false, {}, 30}));
     EXPECT_TRUE(warnings.empty());
 }
 

@@ -8,9 +8,7 @@
 
 #include <optional>
 
-#include "runtime/qt/command_line.h"
-
-using rt::CommandLine;
+#include "form/main_command_line.h"
 
 namespace {
 
@@ -24,7 +22,7 @@ Parsed parse(QStringList args)
 {
     args.prepend(QStringLiteral("shipclock"));
     Parsed p;
-    p.ok = rt::parseCommandLine(args, p.line, p.error);
+    p.ok = parseCommandLine(args, p.line, p.error);
     return p;
 }
 
@@ -36,49 +34,49 @@ TEST(CommandLine, HostOptionsKeepTheirSpellingsAndCombineWithTheBells)
     ASSERT_TRUE(none.ok);
     EXPECT_EQ(none.line.action, CommandLine::Action::Clock);
     EXPECT_FALSE(none.line.host.hosted());
-    EXPECT_FALSE(none.line.bells.enabled || none.line.bells.quietHours || none.line.bells.volume);
+    EXPECT_FALSE(none.line.settings.bells.enabled || none.line.settings.bells.quietHours || none.line.settings.bells.volume);
 
     const Parsed xscreensaver = parse({"-root", "-bell-volume", "35", "-quiet-hours", "23:00-06:00", "-no-bells"});
     ASSERT_TRUE(xscreensaver.ok) << xscreensaver.error.toStdString();
     EXPECT_TRUE(xscreensaver.line.host.root);
-    EXPECT_EQ(xscreensaver.line.bells.volume, 35);
-    EXPECT_EQ(xscreensaver.line.bells.quietHours, bells::QuietHours::parse("23:00-06:00"));
-    EXPECT_EQ(xscreensaver.line.bells.enabled, false);
+    EXPECT_EQ(xscreensaver.line.settings.bells.volume, 35);
+    EXPECT_EQ(xscreensaver.line.settings.bells.quietHours, bells::QuietHours::parse("23:00-06:00"));
+    EXPECT_EQ(xscreensaver.line.settings.bells.enabled, false);
 
     const Parsed window = parse({"--window-id=0x1200007", "--bell-volume=0", "--root"});
     ASSERT_TRUE(window.ok) << window.error.toStdString();
     EXPECT_EQ(window.line.host.windowId, QStringLiteral("0x1200007"));
     EXPECT_TRUE(window.line.host.root);
-    EXPECT_EQ(window.line.bells.volume, 0);
+    EXPECT_EQ(window.line.settings.bells.volume, 0);
 
     const Parsed spaced = parse({"-window-id", "4711", "--quiet-hours", "12:00-12:00"});
     ASSERT_TRUE(spaced.ok) << spaced.error.toStdString();
     EXPECT_EQ(spaced.line.host.windowId, QStringLiteral("4711"));
-    EXPECT_EQ(spaced.line.bells.quietHours, bells::QuietHours{});
-    EXPECT_FALSE(spaced.line.bells.watches || spaced.line.bells.newYear);
+    EXPECT_EQ(spaced.line.settings.bells.quietHours, bells::QuietHours{});
+    EXPECT_FALSE(spaced.line.settings.bells.watches || spaced.line.settings.bells.newYear);
 
     const Parsed watches = parse({"-root", "--watches", "Dog", "-new-year-bells"});
     ASSERT_TRUE(watches.ok) << watches.error.toStdString();
-    EXPECT_EQ(watches.line.bells.watches, bells::Watches::Dog);
-    EXPECT_EQ(watches.line.bells.newYear, true);
-    EXPECT_EQ(parse({"--watches=continuous"}).line.bells.watches, bells::Watches::Continuous);
+    EXPECT_EQ(watches.line.settings.bells.watches, bells::Watches::Dog);
+    EXPECT_EQ(watches.line.settings.bells.newYear, true);
+    EXPECT_EQ(parse({"--watches=continuous"}).line.settings.bells.watches, bells::Watches::Continuous);
 }
 
 TEST(CommandLine, TakesThePicturesOptions)
 {
     const Parsed none = parse({});
-    EXPECT_FALSE(none.line.display.monitors || none.line.display.nightBrightness || none.line.display.drift);
+    EXPECT_FALSE(none.line.settings.display.monitors || none.line.settings.display.nightBrightness || none.line.settings.display.drift);
 
     const Parsed all = parse({"--monitors", "primary-dark", "--night-brightness=10", "--drift"});
     ASSERT_TRUE(all.ok) << all.error.toStdString();
-    EXPECT_EQ(all.line.display.monitors, display::Monitors::PrimaryDark);
-    EXPECT_EQ(all.line.display.nightBrightness, 10);
-    EXPECT_EQ(all.line.display.drift, true);
+    EXPECT_EQ(all.line.settings.display.monitors, display::Monitors::PrimaryDark);
+    EXPECT_EQ(all.line.settings.display.nightBrightness, 10);
+    EXPECT_EQ(all.line.settings.display.drift, true);
 
     const Parsed host = parse({"-root", "-monitors", "PRIMARY", "-night-brightness", "100"});
     ASSERT_TRUE(host.ok) << host.error.toStdString();
-    EXPECT_EQ(host.line.display.monitors, display::Monitors::Primary);
-    EXPECT_EQ(host.line.display.nightBrightness, 100);
+    EXPECT_EQ(host.line.settings.display.monitors, display::Monitors::Primary);
+    EXPECT_EQ(host.line.settings.display.nightBrightness, 100);
 }
 
 TEST(CommandLine, HelpAndVersionWinOverTheRest)
@@ -91,7 +89,7 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest)
     const Parsed version = parse({"--version", "--no-bells"});
     ASSERT_TRUE(version.ok);
     EXPECT_EQ(version.line.action, CommandLine::Action::Version);
-    EXPECT_EQ(rt::versionText(), QStringLiteral("shipclock 1.1.0.14"));
+    EXPECT_EQ(versionText(), QStringLiteral("shipclock 1.1.0.14"));
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)

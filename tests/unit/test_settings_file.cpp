@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/qt/settings_file.h"
+#include "support/settings_parts.h"
 
 using bells::BellChoices;
 using bells::QuietHours;
@@ -24,7 +24,7 @@ struct Read {
 Read readFrom(const QString& path)
 {
     Read r;
-    r.choices = rt::readBellSettings(path, [&](const QString& w) { r.warnings.push_back(w.toStdString()); });
+    r.choices = testing_support::readBellSettings(path, [&](const QString& w) { r.warnings.push_back(w.toStdString()); });
     return r;
 }
 
@@ -112,7 +112,7 @@ TEST(SettingsFile, WhatIsWrittenReadsBack)
     const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
     const bells::BellSettings settings{false, QuietHours{23 * 60 + 15, 6 * 60 + 45}, 35, bells::Watches::Dog, true};
     QString error;
-    ASSERT_TRUE(rt::writeBellSettings(path, settings, error)) << error.toStdString();
+    ASSERT_TRUE(testing_support::writeBellSettings(path, settings, error)) << error.toStdString();
     const Read r = readFrom(path);
     EXPECT_TRUE(r.warnings.empty());
     EXPECT_EQ(bells::settle(r.choices, {}), settings);
@@ -154,7 +154,7 @@ TEST(SettingsFile, TheDisplayGroupWarnsOfBadValuesAndReadsBackBesideTheBells)
         ASSERT_TRUE(write(path, c.contents));
         std::vector<std::string> warnings;
         const display::DisplayChoices got =
-            rt::readDisplaySettings(path, [&](const QString& w) { warnings.push_back(w.toStdString()); });
+            testing_support::readDisplaySettings(path, [&](const QString& w) { warnings.push_back(w.toStdString()); });
         EXPECT_EQ(got.monitors, c.expected.monitors) << c.name;
         EXPECT_EQ(got.nightBrightness, c.expected.nightBrightness) << c.name;
         EXPECT_EQ(got.drift, c.expected.drift) << c.name;
@@ -169,11 +169,11 @@ TEST(SettingsFile, TheDisplayGroupWarnsOfBadValuesAndReadsBackBesideTheBells)
     const bells::BellSettings bellSettings{true, QuietHours{22 * 60, 7 * 60}, 60};
     const display::DisplaySettings displaySettings{display::Monitors::Primary, 35, true};
     QString error;
-    ASSERT_TRUE(rt::writeBellSettings(path, bellSettings, error)) << error.toStdString();
-    ASSERT_TRUE(rt::writeDisplaySettings(path, displaySettings, error)) << error.toStdString();
+    ASSERT_TRUE(testing_support::writeBellSettings(path, bellSettings, error)) << error.toStdString();
+    ASSERT_TRUE(testing_support::writeDisplaySettings(path, displaySettings, error)) << error.toStdString();
     const Read bellsBack = readFrom(path);
     EXPECT_TRUE(bellsBack.warnings.empty());
     EXPECT_EQ(bells::settle(bellsBack.choices, {}), bellSettings);
-    EXPECT_EQ(display::settle(rt::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+    EXPECT_EQ(display::settle(testing_support::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
               displaySettings);
 }

@@ -1,0 +1,91 @@
+#include "settings/dialog_model.h"
+
+namespace settings {
+
+namespace {
+
+constexpr int kPercentPage = 10;
+// Unset quiet hours suggest a night's rest.
+constexpr bells::QuietHours kSuggestedQuietHours{22 * 60, 7 * 60};
+
+constexpr bells::Watches kWatchesShown[] = {bells::Watches::Continuous, bells::Watches::Dog};
+constexpr display::Monitors kMonitorsShown[] = {display::Monitors::All, display::Monitors::Primary,
+                                                display::Monitors::PrimaryDark};
+
+Range rangeOf(const char* section, const char* name)
+{
+    const Key* key = findKey(section, name);
+    return {key->low, key->high};
+}
+
+Slider percentSlider(const char* section, const char* name)
+{
+    const Range range = rangeOf(section, name);
+    return {range.low, range.high, kPercentPage, kPercentPage};
+}
+
+}  // namespace
+
+Slider volumeSlider()
+{
+    return percentSlider("Bells", "Volume");
+}
+
+Slider nightBrightnessSlider()
+{
+    return percentSlider("Display", "NightBrightness");
+}
+
+Range idleMinutesRange()
+{
+    return rangeOf("ScreenSaver", "IdleMinutes");
+}
+
+std::span<const bells::Watches> watchesShown()
+{
+    return kWatchesShown;
+}
+
+std::span<const display::Monitors> monitorsShown()
+{
+    return kMonitorsShown;
+}
+
+DialogModel DialogModel::of(const Settings& settings, bool background)
+{
+    DialogModel model;
+    model.settings = settings;
+    model.quiet = !settings.bells.quietHours.none();
+    model.quietShown = model.quiet ? settings.bells.quietHours : kSuggestedQuietHours;
+    model.background = background;
+    return model;
+}
+
+bool DialogModel::enabled(Control control) const
+{
+    const bool bells = settings.bells.enabled;
+    switch (control) {
+    case Control::Quiet:
+    case Control::Watches:
+    case Control::NewYear:
+        return bells;
+    case Control::QuietFrom:
+    case Control::QuietTo:
+        return bells && quiet;
+    case Control::IdleMinutes:
+        return background;
+    case Control::BellsAllDay:
+        return bells && background;
+    default:
+        return true;
+    }
+}
+
+Settings DialogModel::chosen() const
+{
+    Settings s = settings;
+    s.bells.quietHours = quiet ? quietShown : bells::QuietHours{};
+    return s;
+}
+
+}  // namespace settings

@@ -1,0 +1,57 @@
+// What a settings window shows, apart from how it is laid out: its
+// controls' values and ranges, the order of its lists, and which controls
+// are enabled. The Qt window and the Win32 dialog each draw this model with
+// their own widgets.
+#pragma once
+
+#include <span>
+
+#include "settings/schema.h"
+
+namespace settings {
+
+// The controls, by what they set.
+enum class Control {
+    Bells, Quiet, QuietFrom, QuietTo, Volume, Watches, NewYear,
+    Monitors, NightBrightness, Drift,
+    Background, IdleMinutes, BellsAllDay,
+};
+
+// A slider of whole percentages: a step of one, a page and a tick every ten.
+struct Slider {
+    int low;
+    int high;
+    int page;
+    int tick;
+};
+Slider volumeSlider();
+Slider nightBrightnessSlider();
+
+// The idle minutes' box.
+struct Range {
+    int low;
+    int high;
+};
+Range idleMinutesRange();
+
+// The lists, in the order the windows show them.
+std::span<const bells::Watches> watchesShown();
+std::span<const display::Monitors> monitorsShown();
+
+struct DialogModel {
+    Settings settings;
+    // Whether the bells keep quiet hours, and the times the boxes show, which
+    // unset quiet hours suggest as a night's rest.
+    bool quiet = false;
+    bells::QuietHours quietShown;
+    // Whether the clock waits in the background, started with the session.
+    bool background = false;
+
+    static DialogModel of(const Settings& settings, bool background);
+
+    bool enabled(Control control) const;
+    // The settings the controls say: quiet hours only where they are kept.
+    Settings chosen() const;
+};
+
+}  // namespace settings

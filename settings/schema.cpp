@@ -1,0 +1,155 @@
+#include "settings/schema.h"
+
+#include <algorithm>
+
+namespace settings {
+
+namespace {
+
+using bells::QuietHours;
+
+const char* trueOrFalse(bool value) { return value ? "true" : "false"; }
+
+// A value read from a text into the choice it gives; false when the text
+// was not a good one.
+template <typename Value>
+bool given(const std::optional<Value>& value, std::optional<Value>& choice)
+{
+    if (value)
+        choice = value;
+    return value.has_value();
+}
+
+bool takeEnabled(std::string_view text, Choices& c) { return given(bells::parseEnabled(text), c.bells.enabled); }
+bool takeNewYear(std::string_view text, Choices& c) { return given(bells::parseEnabled(text), c.bells.newYear); }
+bool takeDrift(std::string_view text, Choices& c) { return given(bells::parseEnabled(text), c.display.drift); }
+bool takeAllDay(std::string_view text, Choices& c)
+{
+    return given(bells::parseEnabled(text), c.background.bellsAllDay);
+}
+bool takeQuietHours(std::string_view text, Choices& c) { return given(QuietHours::parse(text), c.bells.quietHours); }
+bool takeVolume(std::string_view text, Choices& c) { return given(bells::parseVolume(text), c.bells.volume); }
+bool takeWatches(std::string_view text, Choices& c) { return given(bells::parseWatches(text), c.bells.watches); }
+bool takeMonitors(std::string_view text, Choices& c)
+{
+    return given(display::parseMonitors(text), c.display.monitors);
+}
+bool takeNightBrightness(std::string_view text, Choices& c)
+{
+    return given(display::parseNightBrightness(text), c.display.nightBrightness);
+}
+bool takeIdleMinutes(std::string_view text, Choices& c)
+{
+    const auto minutes = background::parseIdleMinutes(text);
+    return given(minutes ? std::optional(*minutes * background::kSecondsPerMinute) : std::nullopt,
+                 c.background.idleSeconds);
+}
+bool takeIdleAfter(std::string_view text, Choices& c)
+{
+    return given(background::parseIdleAfter(text), c.background.idleSeconds);
+}
+
+// The command line's switches say one way only: the other is the default.
+bool noBells(std::string_view, Choices& c) { return c.bells.enabled = false, true; }
+bool newYearBells(std::string_view, Choices& c) { return c.bells.newYear = true, true; }
+bool drift(std::string_view, Choices& c) { return c.display.drift = true, true; }
+bool bellsAllDay(std::string_view, Choices& c) { return c.background.bellsAllDay = true, true; }
+
+constexpr const char* kSwitchWants = "true or false";
+constexpr const char* kPercentFrom0 = "a whole percentage from 0 to 100";
+constexpr const char* kPercentFrom10 = "a whole percentage from 10 to 100";
+constexpr int kMaxIdleMinutes = background::kMaxIdleSeconds / background::kSecondsPerMinute;
+
+const Key kKeys[] = {
+    {Part::Bells, "Bells", "Enabled", Type::Switch, 0, 1, kSwitchWants, takeEnabled,
+     [](const Settings& s) -> std::string { return trueOrFalse(s.bells.enabled); }, nullptr,
+     {"no-bells", nullptr, "Strike no bells.", nullptr, noBells}},
+    {Part::Bells, "Bells", "QuietHours", Type::QuietHours, 0, 0, bells::kQuietHoursFormat, takeQuietHours,
+     [](const Settings& s) { return s.bells.quietHours.text(); }, "no quiet hours",
+     {"quiet-hours", "HH:MM-HH:MM", "Strike no bells from the first time to the second; they may cross midnight.",
+      "quiet hours as HH:MM-HH:MM, for example 22:00-07:00", takeQuietHours}},
+    {Part::Bells, "Bells", "Volume", Type::Percent, bells::kMinVolume, bells::kMaxVolume, kPercentFrom0, takeVolume,
+     [](const Settings& s) { return std::to_string(s.bells.volume); }, nullptr,
+     {"bell-volume", "PERCENT", "The bells' volume, 0 to 100 percent of the sound server's full volume.",
+      kPercentFrom0, takeVolume}},
+    {Part::Bells, "Bells", "Watches", Type::Words, 0, 0, bells::kWatchesChoices, takeWatches,
+     [](const Settings& s) -> std::string { return bells::watchesText(s.bells.watches); }, nullptr,
+     {"watches", "continuous|dog",
+      "How the watches are counted: continuous (one to eight bells in every watch) or dog "
+      "(the last dog watch strikes one to three bells from 18:30 to 19:30).",
+      bells::kWatchesChoices, takeWatches}},
+    {Part::Bells, "Bells", "NewYear", Type::Switch, 0, 1, kSwitchWants, takeNewYear,
+     [](const Settings& s) -> std::string { return trueOrFalse(s.bells.newYear); }, nullptr,
+     {"new-year-bells", nullptr, "Strike sixteen bells at midnight of the New Year: eight twice.", nullptr,
+      newYearBells}},
+    {Part::Display, "Display", "Monitors", Type::Words, 0, 0, display::kMonitorsWords, takeMonitors,
+     [](const Settings& s) -> std::string { return display::monitorsText(s.display.monitors); }, nullptr,
+     {"monitors", "WHICH",
+      "Which monitors show the clock: all; primary (the others keep the desktop); "
+      "primary-dark (the others are covered in black). Not in a host's window.",
+      display::kMonitorsWords, takeMonitors}},
+    {Part::Display, "Display", "NightBrightness", Type::Percent, display::kMinNightBrightness,
+     display::kMaxNightBrightness, kPercentFrom10, takeNightBrightness,
+     [](const Settings& s) { return std::to_string(s.display.nightBrightness); }, nullptr,
+     {"night-brightness", "PERCENT",
+      "The whole picture's brightness during the bells' quiet hours, 10 to 100 percent (100: not dimmed).",
+      kPercentFrom10, takeNightBrightness}},
+    {Part::Display, "Display", "Drift", Type::Switch, 0, 1, kSwitchWants, takeDrift,
+     [](const Settings& s) -> std::string { return trueOrFalse(s.display.drift); }, nullptr,
+     {"drift", nullptr,
+      "Move the clock a few pixels every few minutes, round a loop an hour long, against burn-in.", nullptr,
+      drift}},
+    // The file keeps whole minutes; the command line also takes seconds.
+    {Part::Background, "ScreenSaver", "IdleMinutes", Type::Minutes, 1, kMaxIdleMinutes,
+     "whole minutes from 1 to 1440", takeIdleMinutes,
+     [](const Settings& s) {
+         return std::to_string(std::max(1, s.background.idleSeconds / background::kSecondsPerMinute));
+     },
+     nullptr,
+     {"idle-after", "N|Ns",
+      "With --background: the idleness before the clock comes on, in minutes, or in\n"
+      "seconds with an s (90s). The settings file's default is 10 minutes.",
+      "whole minutes, or whole seconds with an s (90s), more than none and at most a day", takeIdleAfter}},
+    {Part::Background, "Bells", "AllDay", Type::Switch, 0, 1, kSwitchWants, takeAllDay,
+     [](const Settings& s) -> std::string { return trueOrFalse(s.background.bellsAllDay); }, nullptr,
+     {"bells-all-day", nullptr, "With --background: strike the bells all day, whether the clock shows or not.",
+      nullptr, bellsAllDay}},
+};
+
+struct Subject {
+    const char* section;
+    const char* subject;
+};
+constexpr Subject kSubjects[] = {
+    {"Bells", "the bells"}, {"Display", "the display"}, {"ScreenSaver", "the screen saver"}};
+
+}  // namespace
+
+Settings settle(const Choices& stored, const Choices& commandLine)
+{
+    return {bells::settle(stored.bells, commandLine.bells), display::settle(stored.display, commandLine.display),
+            background::settle(stored.background, commandLine.background)};
+}
+
+std::span<const Key> keys()
+{
+    return kKeys;
+}
+
+const Key* findKey(std::string_view section, std::string_view name)
+{
+    for (const Key& key : kKeys)
+        if (key.section == section && key.name == name)
+            return &key;
+    return nullptr;
+}
+
+const char* sectionSubject(std::string_view section)
+{
+    for (const Subject& s : kSubjects)
+        if (s.section == section)
+            return s.subject;
+    return "the clock";
+}
+
+}  // namespace settings
