@@ -1,10 +1,12 @@
 // The settings dialog ("/c") under Wine, driven from the keyboard as a user
 // would: what it saves lands in the registry under HKCU\Software\shipclock;
-// and the full-screen clock keeps the quiet hours found there, with the noon
-// bell falling inside them.
+// the full-screen clock keeps the quiet hours found there, with the noon
+// bell falling inside them; and it tells of values there it cannot use.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "bells/pulse_server.h"
 #include "bells/wav.h"
@@ -150,5 +152,38 @@ TEST(WindowsSettings, TheClockKeepsTheQuietHoursOfTheRegistry)
     const bool rang =
         waitUntil([&] { return rms(loudestWindow(rec.samples(), kRecordRate / 20)) > 0.01; }, 40000, 200);
     EXPECT_FALSE(rang) << "a bell was struck in the quiet hours";
+    EXPECT_EQ(clock.state(), QProcess::Running) << describe(clock);
+}
+
+// Values in the registry that are no setting: each is told in one line in
+// the words the settings file's warnings use (the bells' as well as the
+// picture's), and the clock comes up on the defaults, on the one monitor.
+TEST(WindowsSettings, BadValuesInTheRegistryAreToldAndLeaveTheDefaults)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    WineSession wine(1024, 768);
+    const RegistryKeyRemoved cleanup{wine.prefix()};
+    const QString values[][2] = {{QStringLiteral("Volume"), QStringLiteral("loud")},
+                                 {QStringLiteral("Watches"), QStringLiteral("royal")},
+                                 {QStringLiteral("Monitors"), QStringLiteral("left")}};
+    for (const auto& [name, value] : values)
+        windows_test::setRegistryValue(wine.prefix(), kKey, name, value);
+    windows_test::endWineServer(wine.prefix());
+
+    QProcess& clock = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {QStringLiteral("/s")});
+    ASSERT_NE(wine.findWindow(windows_test::kClockTitle, 60000), 0u) << describe(clock);
+    const QString place = QStringLiteral("shipclock: HKEY_CURRENT_USER\\Software\\shipclock: ");
+    const QStringList expected = {place + QStringLiteral("Volume=loud is not a whole percentage from 0 to 100; using 100"),
+                                  place + QStringLiteral("Watches=royal is not continuous or dog; using continuous"),
+                                  place + QStringLiteral("Monitors=left is not all, primary or primary-dark; using all")};
+    QString said;
+    const bool told = waitUntil(
+        [&] {
+            clock.waitForReadyRead(100);
+            said += QString::fromLocal8Bit(clock.readAllStandardError() + clock.readAllStandardOutput());
+            return std::all_of(expected.begin(), expected.end(), [&](const QString& line) { return said.contains(line); });
+        },
+        30000, 200);
+    EXPECT_TRUE(told) << "it said:\n" << said.toStdString();
     EXPECT_EQ(clock.state(), QProcess::Running) << describe(clock);
 }
