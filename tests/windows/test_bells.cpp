@@ -137,3 +137,43 @@ INSTANTIATE_TEST_SUITE_P(Registry, WindowsBellsOfTheWatch,
                          ::testing::Values(RegistryCase{"DogHalfPastSix", "Watches", "dog", "2026-12-12 18:29:50", 1, 1},
                                            RegistryCase{"NewYear", "NewYear", "true", "2026-12-31 23:59:50", 8, 2}),
                          testing_support::ParamName());
+
+// "Strike a bell" in the settings dialog plays the first bell's file from
+// beside the program, once.
+TEST(WindowsBellsFromTheSettingsDialog, StrikeABellPlaysTheFirstBellsFile)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    Listening listening;
+    ASSERT_EQ(listening.start(), QString());
+    Recording& rec = listening.rec;
+    QTemporaryDir dir;
+    const QString program = installWithTones(dir.path());
+    ASSERT_FALSE(program.isEmpty());
+    WineSession wine(1024, 768, listening.server.address());
+    const windows_test::RegistryKeyRemoved cleanup{wine.prefix()};
+    cleanup.remove();
+
+    QProcess& dialog = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {QStringLiteral("/c")}, {}, program);
+    const qulonglong id = wine.findWindow(QStringLiteral("Настройки морских часов"), 60000);
+    ASSERT_NE(id, 0u) << testing_support::describe(dialog);
+    ASSERT_TRUE(wine.activate(id));
+    // From the bells' box past the quiet hours' box and the volume to the
+    // bell button (the quiet hours' times are off).
+    for (const char* key : {"Tab", "Tab", "Tab", "space"})
+        ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QString::fromLatin1(key)}));
+
+    std::vector<double> heard;
+    const bool rang = waitUntil(
+        [&] {
+            heard = rec.samples();
+            return rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
+        },
+        30000, 200);
+    ASSERT_TRUE(rang) << "no sound reached the sink; " << testing_support::describe(dialog);
+    QThread::msleep(3000);
+    heard = rec.stop();
+    EXPECT_EQ(fileHeard(heard), 1);
+    ASSERT_TRUE(wine.activate(id));
+    ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(dialog.waitForFinished(30000)) << "the dialog stayed open: " << testing_support::describe(dialog);
+}
