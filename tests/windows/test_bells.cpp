@@ -35,6 +35,33 @@ QString installWithTones(const QString& parent)
     return program;
 }
 
+// A sound server listened to, and a copy of the program with tones beside it.
+struct TonesBesideTheProgram {
+    Listening listening;
+    QTemporaryDir dir;
+    QString program;
+
+    // Empty, or what could not be set up.
+    QString start()
+    {
+        if (QString error = listening.start(); !error.isEmpty())
+            return error;
+        program = installWithTones(dir.path());
+        return program.isEmpty() ? QStringLiteral("cannot install the program with tones beside it") : QString();
+    }
+};
+
+// Waits for a tone to reach the sink; what was heard by then.
+bool waitForTone(Recording& rec, int timeoutMs, std::vector<double>& heard)
+{
+    return waitUntil(
+        [&] {
+            heard = rec.samples();
+            return rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
+        },
+        timeoutMs, 200);
+}
+
 
 struct PointCase {
     const char* name;
@@ -54,23 +81,15 @@ class WindowsBells : public ::testing::TestWithParam<PointCase> {};
 TEST_P(WindowsBells, ThePointsFileFromBesideTheProgram)
 {
     ASSERT_TRUE(windows_test::programBuilt());
-    Listening listening;
-    ASSERT_EQ(listening.start(), QString());
-    Recording& rec = listening.rec;
-    QTemporaryDir dir;
-    const QString program = installWithTones(dir.path());
-    ASSERT_FALSE(program.isEmpty());
-    WineSession wine(1024, 768, listening.server.address());
-    QProcess& clock = wine.runClock(QString::fromLatin1(GetParam().locale), {}, QString::fromLatin1(GetParam().moment), program);
+    TonesBesideTheProgram tones;
+    ASSERT_EQ(tones.start(), QString());
+    Recording& rec = tones.listening.rec;
+    WineSession wine(1024, 768, tones.listening.server.address());
+    QProcess& clock =
+        wine.runClock(QString::fromLatin1(GetParam().locale), {}, QString::fromLatin1(GetParam().moment), tones.program);
 
     std::vector<double> heard;
-    const bool rang = waitUntil(
-        [&] {
-            heard = rec.samples();
-            return rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
-        },
-        60000, 200);
-    ASSERT_TRUE(rang) << "no sound reached the sink; program output: " << testing_support::describe(clock);
+    ASSERT_TRUE(waitForTone(rec, 60000, heard)) << "no sound reached the sink; program output: " << testing_support::describe(clock);
     // Let the tone play out, and a few seconds more: the point strikes once.
     QThread::msleep(4000);
     heard = rec.stop();
@@ -139,21 +158,18 @@ INSTANTIATE_TEST_SUITE_P(Registry, WindowsBellsOfTheWatch,
                          testing_support::ParamName());
 
 // "Strike a bell" in the settings dialog plays the first bell's file from
-// beside the program, once.
+// beside the program.
 TEST(WindowsBellsFromTheSettingsDialog, StrikeABellPlaysTheFirstBellsFile)
 {
     ASSERT_TRUE(windows_test::programBuilt());
-    Listening listening;
-    ASSERT_EQ(listening.start(), QString());
-    Recording& rec = listening.rec;
-    QTemporaryDir dir;
-    const QString program = installWithTones(dir.path());
-    ASSERT_FALSE(program.isEmpty());
-    WineSession wine(1024, 768, listening.server.address());
+    TonesBesideTheProgram tones;
+    ASSERT_EQ(tones.start(), QString());
+    Recording& rec = tones.listening.rec;
+    WineSession wine(1024, 768, tones.listening.server.address());
     const windows_test::RegistryKeyRemoved cleanup{wine.prefix()};
     cleanup.remove();
 
-    QProcess& dialog = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {QStringLiteral("/c")}, {}, program);
+    QProcess& dialog = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {QStringLiteral("/c")}, {}, tones.program);
     const qulonglong id = wine.findWindow(QStringLiteral("Настройки морских часов"), 60000);
     ASSERT_NE(id, 0u) << testing_support::describe(dialog);
     ASSERT_TRUE(wine.activate(id));
@@ -163,13 +179,7 @@ TEST(WindowsBellsFromTheSettingsDialog, StrikeABellPlaysTheFirstBellsFile)
         ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QString::fromLatin1(key)}));
 
     std::vector<double> heard;
-    const bool rang = waitUntil(
-        [&] {
-            heard = rec.samples();
-            return rms(loudestWindow(heard, kRecordRate / 20)) > 0.05;
-        },
-        30000, 200);
-    ASSERT_TRUE(rang) << "no sound reached the sink; " << testing_support::describe(dialog);
+    ASSERT_TRUE(waitForTone(rec, 30000, heard)) << "no sound reached the sink; " << testing_support::describe(dialog);
     QThread::msleep(3000);
     heard = rec.stop();
     EXPECT_EQ(fileHeard(heard), 1);
