@@ -22,9 +22,8 @@
 #include "runtime/qt/app.h"
 #include "runtime/qt/display.h"
 #include "runtime/qt/display_sound.h"
-#include "runtime/qt/every_screen.h"
-#include "runtime/qt/host_form.h"
 #include "runtime/qt/host_window.h"
+#include "runtime/qt/monitors.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
 #include "runtime/qt/settings_file.h"
@@ -32,6 +31,7 @@
 #include "runtime/qt/termination.h"
 #include "runtime/user_files.h"
 #include "settings_dialog/settings_dialog.h"
+#include "shell/shell.h"
 
 namespace {
 void complain(const QString& text)
@@ -126,10 +126,10 @@ int main(int argc, char** argv)
     if (commandLine.action == CommandLine::Action::Settings)
         return runSettingsDialog(bellSettings, displaySettings);
 
-    std::unique_ptr<rt::HostWindow> host;
+    std::unique_ptr<rt::SystemHostWindow> host;
     if (request.hosted()) {
         QString error;
-        host = rt::HostWindow::open(request, error);
+        host = rt::SystemHostWindow::open(request, error);
         if (!host) {
             complain(error);
             return 1;
@@ -161,19 +161,13 @@ int main(int argc, char** argv)
         return form;
     };
     const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };
-    std::unique_ptr<rt::FormInHostWindow> hosted;
-    std::unique_ptr<rt::FormsOnEveryScreen> forms;
-    int status = 0;
-    if (host) {
-        hosted = std::make_unique<rt::FormInHostWindow>(*host, std::move(services), makeForm);
-        rt::endOnTermination([&hosted] { hosted->end(); });
-        status = rt::runForms(app, [&hosted] { return hosted->start(); });
-    } else {
-        forms = std::make_unique<rt::FormsOnEveryScreen>(std::move(services), makeForm, displaySettings.monitors,
-                                                         makeDark);
-        rt::endOnTermination([] { QCoreApplication::exit(0); });
-        status = rt::runForms(app, [&forms] { return forms->start(); });
-    }
+    rt::SystemMonitors monitors;
+    // A clock in a window of a whole monitor claims the display's sound once,
+    // and keeps its claim for good.
+    rt::Shell shell(monitors, host.get(), std::move(services),
+                    {makeForm, makeDark, displaySettings.monitors, [] { rt::takeDisplaySound(); }});
+    rt::endOnTermination([&shell] { shell.end(); });
+    const int status = rt::runForms(app, [&shell] { return shell.start(); });
     // Nothing outlives the forms, so the process ends here rather than wait
     // for a stalled sound server to let go of the player's thread.
     std::fflush(nullptr);

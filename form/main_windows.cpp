@@ -15,8 +15,8 @@
 #include "form/form1.h"
 #include "runtime/saver_command_line.h"
 #include "runtime/win32/app.h"
-#include "runtime/win32/every_monitor.h"
-#include "runtime/win32/host_form.h"
+#include "runtime/win32/host_window.h"
+#include "runtime/win32/monitors.h"
 #include "runtime/win32/platform.h"
 #include "runtime/win32/services.h"
 #include "runtime/win32/settings_dialog.h"
@@ -24,6 +24,7 @@
 #include "runtime/win32/sound.h"
 #include "runtime/user_files.h"
 #include "settings/stored_settings.h"
+#include "shell/shell.h"
 
 int main()
 {
@@ -64,14 +65,15 @@ int main()
         return form;
     };
     const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };
+    std::unique_ptr<rt::win32::SystemHostWindow> host;
     if (request.action == rt::SaverRequest::Action::Preview) {
-        rt::win32::FormInHostWindow hosted(request.window, std::move(services), makeForm);
-        if (!hosted.start())
+        host = rt::win32::SystemHostWindow::open(request.window);
+        if (!host)
             rt::win32::endProcess(0);
-        rt::win32::runEventLoop();
     }
-    rt::win32::FormsOnEveryMonitor forms(std::move(services), makeForm, displaySettings.monitors, makeDark);
-    if (!forms.start())
+    rt::win32::SystemMonitors monitors;
+    rt::Shell shell(monitors, host.get(), std::move(services), {makeForm, makeDark, displaySettings.monitors, {}});
+    if (!shell.start())
         rt::win32::endProcess(0);
     rt::win32::runEventLoop();
 }

@@ -1,8 +1,9 @@
 // What a platform does for the forms runtime, and nothing more: a window
 // that shows the form model and turns input into the form's events, the
-// built-in pictures, captions laid out in the platform's fonts, and one
-// timed wake-up. Stacking, hit testing, what changed since the last paint,
-// the controls and the timers' rule are the runtime's own (runtime/).
+// built-in pictures, captions laid out in the platform's fonts, one timed
+// wake-up, the desktop's monitors and a screen-saver host's window. Stacking,
+// hit testing, what changed since the last paint, the controls, the timers'
+// rule and which form goes where (shell/) are the runtime's own.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "runtime/geometry.h"
 #include "runtime/picture.h"
+#include "runtime/services.h"
 
 namespace rt {
 
@@ -35,6 +39,50 @@ struct LabelFont {
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
+// A monitor of the desktop: the part of the desktop it shows, in the
+// desktop's pixels, and what a form laid out on it is told of its screen.
+struct Monitor {
+    uintptr_t handle = 0;  // the platform's own, where a window is tied to it; else 0
+    Point origin;
+    Size size;
+    bool primary = false;
+    ScreenInfo screen;
+    // The same monitor showing the same part of the desktop.
+    bool sameAs(const Monitor& other) const
+    {
+        return handle == other.handle && origin == other.origin && size == other.size;
+    }
+};
+
+// The desktop's monitors, followed.
+class Monitors {
+public:
+    virtual ~Monitors() = default;
+    // Every monitor there is now, in the platform's order.
+    virtual std::vector<Monitor> list() const = 0;
+    // Called from the event loop when a monitor has come or gone, shows
+    // another part of the desktop, or the primary monitor has changed.
+    virtual void onChanged(std::function<void()> changed) = 0;
+};
+
+// A screen-saver host's window the clock draws into, watched.
+class HostWindow {
+public:
+    virtual ~HostWindow() = default;
+    // For FormWindow::hostIn.
+    virtual uint64_t id() const = 0;
+    // Where the window lies on the desktop, in the desktop's device pixels
+    // (a monitor's pixels times its screen's device pixel ratio).
+    virtual Point origin() const = 0;
+    virtual Size size() const = 0;
+    // Each called from the event loop: the host has given the window a new
+    // size; the window has moved on the desktop; the window is destroyed
+    // (once).
+    virtual void onResized(std::function<void()> resized) = 0;
+    virtual void onMoved(std::function<void()> moved) = 0;
+    virtual void onGone(std::function<void()> gone) = 0;
+};
+
 // The form's one window. It paints what the form painted on it and the
 // form's controls over that, and repaints what changed when asked.
 class FormWindow {
@@ -56,6 +104,13 @@ public:
     // Draws into an existing window of another program (a screen-saver
     // host) instead: as a child filling it, not top-most, taking no input.
     virtual void hostIn(uint64_t nativeWindow) = 0;
+    // Puts the window on a monitor: moves are then made from the monitor's
+    // top left, and a window over the whole monitor covers it. Called before
+    // the form runs.
+    virtual void placeOn(const Monitor& monitor) = 0;
+    // The host's window has moved: a hosted window that is not the host's
+    // own child goes with it.
+    virtual void followHost() = 0;
     // Puts a picture on the form's background, stretched to target; what is
     // painted stays.
     virtual void paintPicture(const Picture& picture, const RectF& target) = 0;

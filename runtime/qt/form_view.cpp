@@ -97,11 +97,14 @@ void FormView::move(Point pixels)
     setPosition(monitor_.topLeft() + QPoint(pixels.x, pixels.y));
 }
 
-void FormView::placeOn(QScreen* screen, const QRect& area)
+void FormView::placeOn(const Monitor& monitor)
 {
-    if (screen)
-        setScreen(screen);
-    monitor_ = area;
+    // The handle is a screen of Qt's (runtime/qt/monitors.h), as long as Qt
+    // still lists it.
+    for (QScreen* screen : QGuiApplication::screens())
+        if (uintptr_t(screen) == monitor.handle)
+            setScreen(screen);
+    monitor_ = QRect(monitor.origin.x, monitor.origin.y, monitor.size.width, monitor.size.height);
     setPosition(monitor_.topLeft() + position());
 }
 

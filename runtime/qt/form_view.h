@@ -37,12 +37,11 @@ public:
     void setBackColour(Colour colour) override;
     void setBrightness(int percent) override;
     void changesPending() override;
-
-    // Puts the window on a monitor (`area` of the desktop, on Qt's screen
-    // `screen`): moves then place it relative to the monitor's corner, and a
-    // window over the whole monitor is shown full screen there. Called
-    // before the form runs.
-    void placeOn(QScreen* screen, const QRect& area);
+    // On Qt's screen the monitor names; a window over the whole monitor is
+    // shown full screen there.
+    void placeOn(const Monitor& monitor) override;
+    // The host's child moves with it.
+    void followHost() override {}
 
     // For checks: what the window shows over area (the whole window by
     // default), drawn afresh as a repaint draws it; and the background alone.

@@ -1,7 +1,6 @@
 #include "runtime/qt/host_window.h"
 
 #include <QSocketNotifier>
-#include <QRect>
 
 #include <xcb/xcb.h>
 
@@ -16,9 +15,9 @@ QString hex(uint32_t id)
 }
 }  // namespace
 
-std::unique_ptr<HostWindow> HostWindow::open(const HostRequest& request, QString& error)
+std::unique_ptr<SystemHostWindow> SystemHostWindow::open(const HostRequest& request, QString& error)
 {
-    std::unique_ptr<HostWindow> w(new HostWindow);
+    std::unique_ptr<SystemHostWindow> w(new SystemHostWindow);
     int screenNumber = 0;
     w->connection_ = xcb_connect(nullptr, &screenNumber);
     if (!w->connection_ || xcb_connection_has_error(w->connection_)) {
@@ -49,7 +48,6 @@ std::unique_ptr<HostWindow> HostWindow::open(const HostRequest& request, QString
         w->id_ = root;
     }
     w->root_ = root;
-    w->isRoot_ = w->id_ == root;
 
     // Watching the window's structure is how we learn of its destruction;
     // asking for it is also the first proof that the window exists.
@@ -79,25 +77,25 @@ std::unique_ptr<HostWindow> HostWindow::open(const HostRequest& request, QString
     return w;
 }
 
-HostWindow::~HostWindow()
+SystemHostWindow::~SystemHostWindow()
 {
     delete notifier_;
     if (connection_)
         xcb_disconnect(connection_);
 }
 
-QRect HostWindow::geometryOnRoot() const
+Point SystemHostWindow::origin() const
 {
-    QPoint corner;
+    Point corner;
     if (auto* reply = xcb_translate_coordinates_reply(
             connection_, xcb_translate_coordinates(connection_, id_, root_, 0, 0), nullptr)) {
-        corner = QPoint(reply->dst_x, reply->dst_y);
+        corner = Point{reply->dst_x, reply->dst_y};
         std::free(reply);
     }
-    return QRect(corner, QSize(width_, height_));
+    return corner;
 }
 
-void HostWindow::readEvents()
+void SystemHostWindow::readEvents()
 {
     bool gone = false;
     bool resized = false;

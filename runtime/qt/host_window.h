@@ -3,13 +3,13 @@
 #pragma once
 
 #include <QObject>
-#include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "runtime/platform.h"
 #include "runtime/qt/host_request.h"
 
 class QSocketNotifier;
@@ -19,30 +19,27 @@ namespace rt {
 
 // The host's window, watched on a connection of its own so that the program
 // learns at once when the window is destroyed.
-class HostWindow final : public QObject {
+class SystemHostWindow final : public QObject, public HostWindow {
 public:
     // Finds the window the request names: the --window-id, else the window
     // in XSCREENSAVER_WINDOW, else the root window. Nullptr and an error text
     // when the id cannot be read or no such window exists.
-    static std::unique_ptr<HostWindow> open(const HostRequest& request, QString& error);
-    ~HostWindow() override;
+    static std::unique_ptr<SystemHostWindow> open(const HostRequest& request, QString& error);
+    ~SystemHostWindow() override;
 
-    uint32_t id() const { return id_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool isRoot() const { return isRoot_; }
+    uint64_t id() const override { return id_; }
     // Where the window lies on the screen, in the server's pixels.
-    QRect geometryOnRoot() const;
+    Point origin() const override;
+    Size size() const override { return Size{width_, height_}; }
 
-    // Called once, from the event loop, when the window is destroyed or the
-    // display goes away.
-    void onGone(std::function<void()> gone) { gone_ = std::move(gone); }
-    // Called from the event loop when the host gives the window a new size;
-    // width() and height() then tell it.
-    void onResized(std::function<void()> resized) { resized_ = std::move(resized); }
+    // Gone: the window is destroyed or the display goes away.
+    void onGone(std::function<void()> gone) override { gone_ = std::move(gone); }
+    void onResized(std::function<void()> resized) override { resized_ = std::move(resized); }
+    // The clock's window is the host's child and moves with it by itself.
+    void onMoved(std::function<void()>) override {}
 
 private:
-    HostWindow() = default;
+    SystemHostWindow() = default;
     void readEvents();
 
     xcb_connection_t* connection_ = nullptr;
@@ -51,7 +48,6 @@ private:
     uint32_t root_ = 0;
     int width_ = 0;
     int height_ = 0;
-    bool isRoot_ = false;
     bool goneReported_ = false;
     std::function<void()> gone_;
     std::function<void()> resized_;

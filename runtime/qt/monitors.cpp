@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "runtime/qt/services.h"
+
 namespace rt {
 
 namespace {
@@ -43,9 +45,61 @@ QScreen* screenShowing(const QRect& head)
     return QGuiApplication::primaryScreen();
 }
 
+Monitor monitorOf(QScreen* screen, const QRect& geometry)
+{
+    Monitor m;
+    m.handle = uintptr_t(screen);
+    m.origin = Point{geometry.x(), geometry.y()};
+    m.size = Size{geometry.width(), geometry.height()};
+    m.screen = screenInfo(screen);
+    return m;
+}
+
+// Which of them is the primary monitor: the one that is Qt's primary
+// screen, else the first on it; -1 when none is.
+int primaryMonitor(const std::vector<Monitor>& monitors)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return -1;
+    const QRect g = primary->geometry();
+    for (size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].handle == uintptr_t(primary) && monitors[i].origin == Point{g.x(), g.y()} &&
+            monitors[i].size == Size{g.width(), g.height()})
+            return int(i);
+    // Heads joined into one screen by Xinerama alone: the first of them.
+    for (size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].handle == uintptr_t(primary))
+            return int(i);
+    return -1;
+}
+
 }  // namespace
 
-std::vector<Monitor> monitors()
+SystemMonitors::SystemMonitors()
+{
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &SystemMonitors::tell, Qt::UniqueConnection);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        tell();
+    });
+    // Qt still lists the screen while it tells of its removal.
+    connect(qApp, &QGuiApplication::screenRemoved, this, &SystemMonitors::tell, Qt::QueuedConnection);
+    // The clock kept to the primary monitor goes where the primary goes.
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &SystemMonitors::tell, Qt::QueuedConnection);
+}
+
+void SystemMonitors::tell()
+{
+    if (changed_)
+        changed_();
+}
+
+std::vector<Monitor> SystemMonitors::list() const
 {
     std::vector<Monitor> found;
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -55,28 +109,16 @@ std::vector<Monitor> monitors()
         for (const QRect& head : heads) {
             QScreen* screen = screenShowing(head);
             const double ratio = screen ? screen->devicePixelRatio() : 1.0;
-            found.push_back({screen, QRectF(QPointF(head.topLeft()) / ratio, QSizeF(head.size()) / ratio).toRect()});
+            found.push_back(
+                monitorOf(screen, QRectF(QPointF(head.topLeft()) / ratio, QSizeF(head.size()) / ratio).toRect()));
         }
-        return found;
+    } else {
+        for (QScreen* screen : screens)
+            found.push_back(monitorOf(screen, screen->geometry()));
     }
-    for (QScreen* screen : screens)
-        found.push_back({screen, screen->geometry()});
+    if (const int primary = primaryMonitor(found); primary >= 0)
+        found[size_t(primary)].primary = true;
     return found;
-}
-
-int primaryMonitor(const std::vector<Monitor>& monitors)
-{
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return -1;
-    for (size_t i = 0; i < monitors.size(); ++i)
-        if (monitors[i].screen == primary && monitors[i].geometry == primary->geometry())
-            return int(i);
-    // Heads joined into one screen by Xinerama alone: the first of them.
-    for (size_t i = 0; i < monitors.size(); ++i)
-        if (monitors[i].screen == primary)
-            return int(i);
-    return -1;
 }
 
 }  // namespace rt

@@ -1,27 +1,32 @@
-// The monitors a desktop has, each with the part of the desktop it shows.
+// The monitors a desktop has, each with the part of the desktop it shows,
+// followed as Qt tells of screens added, removed, moved or resized, and of
+// the primary screen changing.
 #pragma once
 
-#include <QRect>
+#include <QObject>
 
+#include <functional>
 #include <vector>
 
-class QScreen;
+#include "runtime/platform.h"
 
 namespace rt {
 
-struct Monitor {
-    QScreen* screen = nullptr;  // Qt's screen the monitor belongs to
-    QRect geometry;             // desktop pixels
-    bool operator==(const Monitor&) const = default;
+class SystemMonitors final : public QObject, public Monitors {
+public:
+    SystemMonitors();
+
+    // Qt's screens, each monitor's handle its QScreen. An X server that
+    // joins several heads into one screen with Xinerama alone, without
+    // telling RandR of them, shows Qt a single screen over them all; there
+    // the heads themselves are the monitors. The primary is the monitor
+    // that is Qt's primary screen, else the first on it.
+    std::vector<Monitor> list() const override;
+    void onChanged(std::function<void()> changed) override { changed_ = std::move(changed); }
+
+private:
+    void tell();
+    std::function<void()> changed_;
 };
-
-// Qt's screens. An X server that joins several heads into one screen with
-// Xinerama alone, without telling RandR of them, shows Qt a single screen
-// over them all; there the heads themselves are the monitors.
-std::vector<Monitor> monitors();
-
-// Which of them is the primary monitor: the one that is Qt's primary
-// screen, else the first on it; -1 when none is.
-int primaryMonitor(const std::vector<Monitor>& monitors);
 
 }  // namespace rt

@@ -126,10 +126,10 @@ void Win32FormWindow::move(Point pixels)
     SetWindowPos(window_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32FormWindow::placeOn(Point origin)
+void Win32FormWindow::placeOn(const rt::Monitor& monitor)
 {
-    origin_ = origin;
-    SetWindowPos(window_, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    origin_ = monitor.origin;
+    SetWindowPos(window_, nullptr, origin_.x, origin_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormWindow::show(WindowState state)

@@ -39,13 +39,10 @@ public:
     void setBackColour(Colour colour) override;
     void setBrightness(int percent) override;
     void changesPending() override;
-
-    // Puts the window on a monitor whose top left is `origin` on the
-    // desktop: moves are made from there. Called before the form runs.
-    void placeOn(Point origin);
+    void placeOn(const rt::Monitor& monitor) override;
     // Keeps a window standing in for a host's child over the host's window
     // where it has moved (see hostIn).
-    void followHost();
+    void followHost() override;
     HWND handle() const { return window_; }
 
 private:

@@ -110,11 +110,6 @@ std::vector<Monitor> monitors()
     return found;
 }
 
-Monitor monitorOf(uint64_t window)
-{
-    return describe(MonitorFromWindow(HWND(uintptr_t(window)), MONITOR_DEFAULTTOPRIMARY));
-}
-
 ScreenInfo screenInfo(const Monitor& monitor)
 {
     ScreenInfo info;

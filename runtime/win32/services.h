@@ -32,8 +32,6 @@ struct Monitor {
 
 // Every monitor of the desktop, the primary first.
 std::vector<Monitor> monitors();
-// The monitor most of a window lies on.
-Monitor monitorOf(uint64_t window);
 ScreenInfo screenInfo(const Monitor& monitor);
 
 // The folder of the program file, no trailing separator, in UTF-8.

@@ -6,15 +6,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/host_layout.h"
 #include "runtime/qt/display_sound.h"
 #include "runtime/qt/lock_file.h"
-#include "runtime/qt/host_form.h"
 
 TEST(HostLayout, APreviewIsLaidOutAsHighAsItsMonitorAndAWholeMonitorAsItIs)
 {
@@ -33,8 +34,9 @@ TEST(HostLayout, APreviewIsLaidOutAsHighAsItsMonitorAndAWholeMonitorAsItIs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.window.width()).arg(c.window.height()).toStdString());
-        const rt::HostLayout layout = rt::hostLayout(c.window, c.monitor);
-        EXPECT_EQ(layout.screen, c.screen);
+        const rt::HostFrame layout = rt::hostFrame(rt::Size{c.window.width(), c.window.height()},
+                                                   rt::Size{c.monitor.width(), c.monitor.height()});
+        EXPECT_EQ(QSize(layout.screen.width, layout.screen.height), c.screen);
         EXPECT_EQ(layout.preview, c.preview);
     }
 }

@@ -4,16 +4,14 @@
 // ringer, is heard, and when its monitor goes another rings on. The user
 // may want the clock on the primary monitor alone, the others left to the
 // desktop or covered by a dark form; then the clock follows the primary.
+// Any form that ends ends them all.
 #pragma once
-
-#include <QObject>
-#include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "runtime/qt/monitors.h"
+#include "runtime/platform.h"
 #include "runtime/services.h"
 #include "settings/display_settings.h"
 
@@ -21,7 +19,7 @@ namespace rt {
 
 class Form;
 
-class FormsOnEveryScreen final : public QObject {
+class FormsOnEveryMonitor {
 public:
     using MakeForm = std::function<std::unique_ptr<Form>(Services)>;
 
@@ -29,26 +27,29 @@ public:
     // in place of services.screen, and services.sound hears only the ringer.
     // `make` makes a clock, `makeDark` the form of a monitor covered in
     // black; `use` says which monitors get which.
-    FormsOnEveryScreen(Services services, MakeForm make, display::Monitors use = display::Monitors::All,
-                       MakeForm makeDark = {});
-    ~FormsOnEveryScreen() override;
+    FormsOnEveryMonitor(Monitors& monitors, Services services, MakeForm make,
+                        display::Monitors use = display::Monitors::All, MakeForm makeDark = {});
+    ~FormsOnEveryMonitor();
+    FormsOnEveryMonitor(const FormsOnEveryMonitor&) = delete;
+    FormsOnEveryMonitor& operator=(const FormsOnEveryMonitor&) = delete;
 
     // Makes and shows a form on each monitor there is, and follows the
     // monitors from then on. False when start-up already ended the program.
     bool start();
 
-    // For checks: the forms, and which of them rings.
+    // For checks: how many forms there are.
     int count() const { return int(seats_.size()); }
-    const Form* ringer() const;
 
 private:
     struct Seat;
     // Makes the forms match the monitors there are now: a form for each new
-    // monitor, none for a monitor gone or changed in size.
+    // monitor, none for a monitor gone or changed.
     void follow();
-    void add(const Monitor& monitor, display::MonitorRole role);
+    // A seat with its form, not yet run.
+    Form& add(const Monitor& monitor, display::MonitorRole role);
     void chooseRinger();
 
+    Monitors& monitors_;
     Services services_;
     MakeForm make_;
     MakeForm makeDark_;

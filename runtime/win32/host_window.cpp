@@ -1,0 +1,66 @@
+#include "runtime/win32/host_window.h"
+
+#include "runtime/win32/wake_up.h"
+
+namespace rt::win32 {
+
+namespace {
+// How often the host's window is looked at.
+constexpr int kWatchMs = 200;
+
+Point originOf(HWND window)
+{
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    return Point{corner.x, corner.y};
+}
+
+Size sizeOf(HWND window)
+{
+    RECT r{};
+    if (!GetClientRect(window, &r))
+        return {};
+    return Size{r.right - r.left, r.bottom - r.top};
+}
+}  // namespace
+
+std::unique_ptr<SystemHostWindow> SystemHostWindow::open(uint64_t window)
+{
+    const HWND handle = HWND(uintptr_t(window));
+    if (!IsWindow(handle))
+        return nullptr;
+    return std::unique_ptr<SystemHostWindow>(new SystemHostWindow(handle));
+}
+
+SystemHostWindow::SystemHostWindow(HWND window)
+    : window_(window), origin_(originOf(window)), size_(sizeOf(window)),
+      watch_(std::make_unique<Win32WakeUp>([this] { look(); }))
+{
+    watch_->start(kWatchMs);
+}
+
+SystemHostWindow::~SystemHostWindow() = default;
+
+void SystemHostWindow::look()
+{
+    if (!IsWindow(window_)) {
+        if (gone_)
+            gone_();
+        return;
+    }
+    const Point origin = originOf(window_);
+    const Size size = sizeOf(window_);
+    const bool moved = origin != origin_;
+    const bool resized = size != size_;
+    origin_ = origin;
+    size_ = size;
+    // Either may end the program or make the clock anew: the next look is
+    // asked for first.
+    watch_->start(kWatchMs);
+    if (moved && moved_)
+        moved_();
+    if (resized && resized_)
+        resized_();
+}
+
+}  // namespace rt::win32

@@ -1,0 +1,46 @@
+// The window of the Display settings' preview the clock draws into, looked
+// at every little while: whether it is still there, its size and where it
+// lies (Windows tells no other program of these).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "runtime/platform.h"
+#include "runtime/win32/win32.h"
+
+namespace rt::win32 {
+
+class Win32WakeUp;
+
+class SystemHostWindow final : public HostWindow {
+public:
+    // Nullptr when `window` is no window.
+    static std::unique_ptr<SystemHostWindow> open(uint64_t window);
+    ~SystemHostWindow() override;
+    SystemHostWindow(const SystemHostWindow&) = delete;
+    SystemHostWindow& operator=(const SystemHostWindow&) = delete;
+
+    uint64_t id() const override { return uint64_t(uintptr_t(window_)); }
+    // Of the window's client area.
+    Point origin() const override { return origin_; }
+    Size size() const override { return size_; }
+    void onResized(std::function<void()> resized) override { resized_ = std::move(resized); }
+    void onMoved(std::function<void()> moved) override { moved_ = std::move(moved); }
+    void onGone(std::function<void()> gone) override { gone_ = std::move(gone); }
+
+private:
+    explicit SystemHostWindow(HWND window);
+    void look();
+
+    HWND window_;
+    Point origin_;
+    Size size_;
+    std::unique_ptr<Win32WakeUp> watch_;
+    std::function<void()> resized_;
+    std::function<void()> moved_;
+    std::function<void()> gone_;
+};
+
+}  // namespace rt::win32
