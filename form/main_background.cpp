@@ -12,8 +12,6 @@
 #include "runtime/qt/background_lock.h"
 #include "runtime/qt/idle_mutter.h"
 #include "runtime/qt/idle_source.h"
-#include "runtime/qt/idle_wayland.h"
-#include "runtime/qt/idle_x11.h"
 #include "runtime/qt/services.h"
 #include "runtime/qt/settings_file.h"
 #include "runtime/qt/sound.h"
@@ -25,35 +23,6 @@ void complain(const QString& text)
 {
     std::fprintf(stderr, "shipclock: %s\n", qPrintable(text));
     std::fflush(stderr);
-}
-
-// The session's own source of idleness, or nullptr with what is missing.
-std::unique_ptr<rt::IdleSource> openIdleSource(QString& missing)
-{
-    rt::IdleOffers offers;
-    offers.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    std::unique_ptr<rt::WaylandIdleSource> wayland;
-    std::unique_ptr<rt::XIdleTimeSource> x;
-    if (offers.waylandSession)
-        wayland = rt::WaylandIdleSource::open(offers);
-    else
-        x = rt::XIdleTimeSource::open(offers);
-    std::unique_ptr<rt::MutterIdleSource> mutter = rt::MutterIdleSource::open(offers);
-    const rt::IdleSourceKind kind = rt::chooseIdleSource(offers);
-    switch (kind) {
-    case rt::IdleSourceKind::ExtIdleNotifier:
-    case rt::IdleSourceKind::KdeIdle:
-        wayland->use(kind);
-        return wayland;
-    case rt::IdleSourceKind::Mutter:
-        return mutter;
-    case rt::IdleSourceKind::XIdleTime:
-        return x;
-    case rt::IdleSourceKind::None:
-        break;
-    }
-    missing = rt::missingIdleSource(offers);
-    return nullptr;
 }
 
 // The clock the waiting program shows: this same program, full screen,
@@ -106,7 +75,7 @@ int wait(const background::BackgroundSettings& settings, const bells::BellSettin
         return 0;
     }
     QString missing;
-    const std::unique_ptr<rt::IdleSource> idle = openIdleSource(missing);
+    const std::unique_ptr<rt::IdleSource> idle = rt::openIdleSource(missing);
     if (!idle) {
         complain(QStringLiteral("cannot tell when the desktop is idle: ") + missing);
         return 2;

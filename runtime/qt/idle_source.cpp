@@ -1,5 +1,9 @@
 #include "runtime/qt/idle_source.h"
 
+#include "runtime/qt/idle_mutter.h"
+#include "runtime/qt/idle_wayland.h"
+#include "runtime/qt/idle_x11.h"
+
 namespace rt {
 
 IdleSourceKind chooseIdleSource(const IdleOffers& offers)
@@ -42,6 +46,34 @@ QString missingIdleSource(const IdleOffers& offers)
         return QStringLiteral("cannot open the X display %1, and %2").arg(display, mutter);
     return QStringLiteral("the X server at %1 has no IDLETIME counter (the SYNC extension), and %2")
         .arg(display, mutter);
+}
+
+std::unique_ptr<IdleSource> openIdleSource(QString& missing)
+{
+    IdleOffers offers;
+    offers.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    std::unique_ptr<WaylandIdleSource> wayland;
+    std::unique_ptr<XIdleTimeSource> x;
+    if (offers.waylandSession)
+        wayland = WaylandIdleSource::open(offers);
+    else
+        x = XIdleTimeSource::open(offers);
+    std::unique_ptr<MutterIdleSource> mutter = MutterIdleSource::open(offers);
+    const IdleSourceKind kind = chooseIdleSource(offers);
+    switch (kind) {
+    case IdleSourceKind::ExtIdleNotifier:
+    case IdleSourceKind::KdeIdle:
+        wayland->use(kind);
+        return wayland;
+    case IdleSourceKind::Mutter:
+        return mutter;
+    case IdleSourceKind::XIdleTime:
+        return x;
+    case IdleSourceKind::None:
+        break;
+    }
+    missing = missingIdleSource(offers);
+    return nullptr;
 }
 
 }  // namespace rt

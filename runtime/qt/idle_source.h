@@ -50,4 +50,8 @@ IdleSourceKind chooseIdleSource(const IdleOffers& offers);
 // For IdleSourceKind::None: what is missing, in one line.
 QString missingIdleSource(const IdleOffers& offers);
 
+// The session's own source of idleness, as chooseIdleSource picks it among
+// those it offers; nullptr, with what is missing, when it offers none.
+std::unique_ptr<IdleSource> openIdleSource(QString& missing);
+
 }  // namespace rt
