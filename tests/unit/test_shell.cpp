@@ -141,8 +141,8 @@ protected:
 // under that name when asked.
 class SeatForm final : public rt::Form {
 public:
-    SeatForm(rt::Services services, std::string kind, std::vector<SeatForm*>& live)
-        : Form(std::move(services), "shipclock"), kind(std::move(kind)), live_(live)
+    SeatForm(rt::Services services, std::string what, std::vector<SeatForm*>& live)
+        : Form(std::move(services), "shipclock"), kind(std::move(what)), live_(live)
     {
         live_.push_back(this);
     }
