@@ -18,8 +18,6 @@
 
 namespace rt {
 
-class TimerGroup;
-
 struct ScreenObject {
     double Width = 0;   // twips
     double Height = 0;  // twips
@@ -114,9 +112,6 @@ public:
     double devicePixelRatio() const { return services_.screen.devicePixelRatio; }
     double nextFrontZ() { return ++frontZ_; }
     double nextBackZ() { return --backZ_; }
-    // The one wake-up the form's timers share (runtime/timer.cpp).
-    std::shared_ptr<TimerGroup>& timerGroup() { return timerGroup_; }
-    const std::shared_ptr<TimerGroup>& timerGroup() const { return timerGroup_; }
     // Names of the scene's controls from front to back, hidden ones included.
     std::vector<std::string> stackingOrder() const;
     // The visible control under a window pixel, or nullptr for bare window.
@@ -133,7 +128,6 @@ private:
     Services services_;
     Scene scene_;
     std::unique_ptr<FormWindow> window_;
-    std::shared_ptr<TimerGroup> timerGroup_;
     int windowState_ = 2;
     float width_ = 6000, height_ = 2700;
     float left_ = 0, top_ = 0;

@@ -1,9 +1,10 @@
 // What a platform does for the forms runtime, and nothing more: a window
 // that shows the form model and turns input into the form's events, the
 // built-in pictures, captions laid out in the platform's fonts, one timed
-// wake-up, the desktop's monitors and a screen-saver host's window. Stacking,
-// hit testing, what changed since the last paint, the controls, the timers'
-// rule and which form goes where (shell/) are the runtime's own.
+// wake-up under the scheduler, the desktop's monitors and a screen-saver
+// host's window. Stacking, hit testing, what changed since the last paint,
+// the controls, the timers' rule and which form goes where (shell/) are the
+// runtime's own.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 namespace rt {
 
 class Form;
+class Scheduler;
 
 // Colours are &H00BBGGRR: red in the low byte.
 using Colour = uint32_t;
@@ -138,7 +140,8 @@ public:
     virtual RectF bounds() const = 0;
 };
 
-// A single-shot wake-up of the event loop.
+// A single-shot wake-up of the event loop: the system timer under the
+// scheduler.
 class WakeUp {
 public:
     virtual ~WakeUp() = default;
@@ -153,7 +156,9 @@ public:
     // A built-in picture by name ("emblem.gif"); its size is read at once.
     virtual Picture loadPicture(const std::string& name) = 0;
     virtual std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) = 0;
-    virtual std::unique_ptr<WakeUp> makeWakeUp(std::function<void()> woken) = 0;
+    // The one scheduler of every form's timers, over one wake-up of the
+    // platform's.
+    virtual Scheduler& scheduler() = 0;
 };
 
 }  // namespace rt

@@ -3,10 +3,10 @@
 // 1000 ms, just after each change of second), so that every second of the
 // clock gets exactly one tick whatever the event loop's jitter.
 //
-// All timers of one form share one wake-up: a single system timer sleeps
-// until the earliest deadline among them and then runs every timer that is
-// due, in the order the timers were created. Three timers of one second thus
-// wake the program once a second, not three times.
+// All timers share the platform's one scheduler (runtime/scheduler.h): a
+// single system timer sleeps until the earliest deadline among them and then
+// runs every timer that is due, in the order the timers were created. Three
+// timers of one second thus wake the program once a second, not three times.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@
 
 namespace rt {
 
-class TimerGroup;
+class Scheduler;
 
 class Timer : public Control {
 public:
@@ -34,13 +34,13 @@ public:
     int64_t ticks() const { return ticks_; }
 
     // Runs every timer of the form whose deadline the clock has reached, as
-    // the shared wake-up does; for driving a form by a manual clock.
+    // the scheduler's wake-up does; for driving a form by a manual clock.
     static void wakeDue(Form& form);
-    // How often the form's shared wake-up has woken the program.
+    // How often the scheduler has woken the form's timers.
     static int64_t wakeups(const Form& form);
 
 private:
-    friend class TimerGroup;
+    friend class Scheduler;
     void arm();
     bool armed() const { return enabled_ && interval_ > 0; }
     // Whether a wake-up at these times is this timer's.
@@ -49,7 +49,7 @@ private:
     void tick(int64_t clockMs);
     void setDeadline(int64_t clockMs, int64_t monoMs);
 
-    TimerGroup* group_;
+    Scheduler& scheduler_;
     TickAligner aligner_;
     std::function<void()> handler_;
     int interval_;

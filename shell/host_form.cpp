@@ -5,6 +5,7 @@
 
 #include "runtime/form.h"
 #include "runtime/host_layout.h"
+#include "runtime/scheduler.h"
 
 namespace rt {
 
@@ -54,7 +55,7 @@ FormInHostWindow::FormInHostWindow(HostWindow& host, const Monitors& monitors, S
         if (end)
             end();
     };
-    settle_ = services_.platform.makeWakeUp([this] { layOut(); });
+    settle_ = services_.platform.scheduler().makeWakeUp([this] { layOut(); });
     host_.onResized([this] { resized(); });
     host_.onMoved([this] {
         if (form_)

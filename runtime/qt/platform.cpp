@@ -9,7 +9,7 @@
 namespace rt {
 
 QtPlatform::QtPlatform()
-    : wakeUp_(SharedWakeUp::kCoalesceMs, [](std::function<void()> fire) { return std::make_unique<QtWakeUp>(std::move(fire)); })
+    : scheduler_([](std::function<void()> fire) { return std::make_unique<QtWakeUp>(std::move(fire)); })
 {
     installFontSubstitutes();
 }
@@ -27,11 +27,6 @@ Picture QtPlatform::loadPicture(const std::string& name)
 std::unique_ptr<TextBox> QtPlatform::makeTextBox(const LabelFont& font, Colour colour)
 {
     return std::make_unique<QtTextBox>(font, colour);
-}
-
-std::unique_ptr<WakeUp> QtPlatform::makeWakeUp(std::function<void()> woken)
-{
-    return wakeUp_.make(std::move(woken));
 }
 
 }  // namespace rt

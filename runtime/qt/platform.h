@@ -1,12 +1,12 @@
 // The forms runtime's platform on Qt: windows, the built-in pictures (Qt
-// resources), captions in Qt's fonts, and wake-ups by one precise QTimer
-// that all the forms' wake-ups share.
+// resources), captions in Qt's fonts, and the scheduler over one precise
+// QTimer.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/platform.h"
-#include "runtime/shared_wake_up.h"
+#include "runtime/scheduler.h"
 
 namespace rt {
 
@@ -19,13 +19,13 @@ public:
     std::unique_ptr<FormWindow> makeWindow(Form& form) override;
     Picture loadPicture(const std::string& name) override;
     std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) override;
-    std::unique_ptr<WakeUp> makeWakeUp(std::function<void()> woken) override;
+    Scheduler& scheduler() override { return scheduler_; }
 
     // How often the shared timer has woken the program.
-    int64_t wakeups() const { return wakeUp_.wakeups(); }
+    int64_t wakeups() const { return scheduler_.wakeups(); }
 
 private:
-    SharedWakeUp wakeUp_;
+    Scheduler scheduler_;
 };
 
 }  // namespace rt

@@ -1,4 +1,4 @@
-// The system timer under the shared wake-up on Qt: one precise single-shot
+// The system timer under the scheduler on Qt: one precise single-shot
 // QTimer.
 #pragma once
 

@@ -9,8 +9,7 @@ namespace rt::win32 {
 
 Win32Platform::Win32Platform(int dpi)
     : dpi_(dpi),
-      wakeUp_(SharedWakeUp::kCoalesceMs,
-              [](std::function<void()> fire) { return std::make_unique<Win32WakeUp>(std::move(fire)); })
+      scheduler_([](std::function<void()> fire) { return std::make_unique<Win32WakeUp>(std::move(fire)); })
 {
 }
 
@@ -27,11 +26,6 @@ Picture Win32Platform::loadPicture(const std::string& name)
 std::unique_ptr<TextBox> Win32Platform::makeTextBox(const LabelFont& font, Colour colour)
 {
     return std::make_unique<Win32TextBox>(font, colour, dpi_);
-}
-
-std::unique_ptr<WakeUp> Win32Platform::makeWakeUp(std::function<void()> woken)
-{
-    return wakeUp_.make(std::move(woken));
 }
 
 }  // namespace rt::win32

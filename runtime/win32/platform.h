@@ -1,10 +1,10 @@
 // The forms runtime's platform on Win32: windows, the built-in pictures
 // (the program file's resources, decoded by WIC), captions in GDI fonts and
-// wake-ups by one Windows timer that all the forms' wake-ups share.
+// the scheduler over one Windows timer.
 #pragma once
 
 #include "runtime/platform.h"
-#include "runtime/shared_wake_up.h"
+#include "runtime/scheduler.h"
 
 namespace rt::win32 {
 
@@ -16,11 +16,11 @@ public:
     std::unique_ptr<FormWindow> makeWindow(Form& form) override;
     Picture loadPicture(const std::string& name) override;
     std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) override;
-    std::unique_ptr<WakeUp> makeWakeUp(std::function<void()> woken) override;
+    Scheduler& scheduler() override { return scheduler_; }
 
 private:
     int dpi_;
-    SharedWakeUp wakeUp_;
+    Scheduler scheduler_;
 };
 
 }  // namespace rt::win32

@@ -1,4 +1,4 @@
-// The system timer under the shared wake-up on Windows: a message-only window
+// The system timer under the scheduler on Windows: a message-only window
 // that SetTimer wakes, stopped again at its first tick.
 #pragma once
 

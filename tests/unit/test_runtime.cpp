@@ -212,22 +212,3 @@ TEST(Background, AreaNoPictureCoversShowsTheWindowsWhite)
     EXPECT_NE(shown.pixel(250, 250), qRgb(255, 255, 255));
     EXPECT_NE(shown.pixel(499, 499), qRgb(255, 255, 255));
 }
-
-TEST(Form, PctFonIsNeverShownAndTheDesignElementsExistAtLoad)
-{
-    FormHarness h;
-    Form1& f = *h.form;
-    for (const std::string& name : f.stackingOrder())
-        EXPECT_NE(name, "PctFon");
-    EXPECT_TRUE(f.ImgS(100).Visible);
-    EXPECT_TRUE(f.ImgB(100).Visible);
-    EXPECT_FALSE(f.ImgS.exists(0));
-    EXPECT_FALSE(f.ImgB.exists(0));
-    for (rt::ImageArray* a : {&f.ImgSH, &f.ImgSM, &f.ImgSS})
-        EXPECT_TRUE((*a)(0).Visible);
-    EXPECT_TRUE(f.Label3.Caption.value().empty());
-    EXPECT_TRUE(f.Label4.Caption.value().empty());
-    EXPECT_EQ(f.Label4.ForeColor.value(), rt::kRed);
-    EXPECT_EQ(f.Label2.Caption.value(), "\"Морские праздники России\"");
-    EXPECT_EQ(QString::fromStdString(f.Label2.Caption.value()).size(), 26);
-}

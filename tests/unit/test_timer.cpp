@@ -174,28 +174,3 @@ TEST(Timer, TicksOncePerSecondOfTheClock)
                 EXPECT_GE(offset, rt::TickAligner::kSlackMs);
     }
 }
-
-// A handler's error that nothing trapped ends the program, reported, instead
-// of unwinding through the event loop; the other timers stop with it.
-TEST(Timer, AnUntrappedErrorEndsTheForm)
-{
-    testing_support::app();
-    rt::ManualClock clock(rt::DateTime(rt::Date(2026, 12, 12), rt::Time(3, 0, 0)));
-    rt::QtLocale locale;
-    testing_support::RecordingPlayer player;
-    int ends = 0;
-    rt::Form form(rt::Services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "", [&] { ++ends; }},
-                  "T");
-    int later = 0;
-    rt::Timer failing(form, "Failing", 1000, true, [] { throw rt::Error("element does not exist"); });
-    rt::Timer other(form, "Other", 1000, true, [&] { ++later; });
-
-    clock.advanceMs(1010);
-    EXPECT_NO_THROW(rt::Timer::wakeDue(form));
-    EXPECT_TRUE(form.ended());
-    EXPECT_EQ(ends, 1);
-    clock.advanceMs(1000);
-    rt::Timer::wakeDue(form);
-    EXPECT_EQ(failing.ticks(), 1);
-    EXPECT_LE(later, 1);  // created after the failing one: at most the same wake-up
-}

@@ -15,91 +15,13 @@
 #include <vector>
 
 #include "runtime/form.h"
+#include "runtime/null/form_window.h"
+#include "runtime/null/platform.h"
 #include "runtime/platform.h"
 #include "shell/host_form.h"
 #include "shell/shell.h"
 
 namespace {
-
-// What the shell did with a window: where it was placed, which host it
-// draws into, how often it was told the host moved.
-struct WindowRecord {
-    rt::Monitor placedOn;
-    uint64_t host = 0;
-    rt::Size size;
-    int followed = 0;
-    bool shown = false;
-};
-
-class RecordingWindow final : public rt::FormWindow {
-public:
-    explicit RecordingWindow(WindowRecord& record) : record_(record) {}
-    void setTitle(const std::string&) override {}
-    void setIcon(const std::string&) override {}
-    void resize(rt::Size pixels) override { record_.size = pixels; }
-    void setFrameSize(rt::Size) override {}
-    void move(rt::Point) override {}
-    void show(rt::WindowState) override { record_.shown = true; }
-    void hide() override { record_.shown = false; }
-    void setTopMost() override {}
-    void hostIn(uint64_t nativeWindow) override { record_.host = nativeWindow; }
-    void paintPicture(const rt::Picture&, const rt::RectF&) override {}
-    void setBackColour(rt::Colour) override {}
-    void setBrightness(int) override {}
-    void changesPending() override {}
-    void placeOn(const rt::Monitor& monitor) override { record_.placedOn = monitor; }
-    void followHost() override { ++record_.followed; }
-
-private:
-    WindowRecord& record_;
-};
-
-// A wake-up the test sets off.
-class TestWakeUp final : public rt::WakeUp {
-public:
-    TestWakeUp(std::function<void()> woken, std::vector<TestWakeUp*>& all) : woken_(std::move(woken)), all_(all)
-    {
-        all_.push_back(this);
-    }
-    ~TestWakeUp() override { std::erase(all_, this); }
-    void start(int ms) override { due = ms; }
-    void stop() override { due = -1; }
-    void fire()
-    {
-        if (due < 0)
-            return;
-        due = -1;
-        woken_();
-    }
-    int due = -1;
-
-private:
-    std::function<void()> woken_;
-    std::vector<TestWakeUp*>& all_;
-};
-
-class TestPlatform final : public rt::Platform {
-public:
-    std::unique_ptr<rt::FormWindow> makeWindow(rt::Form&) override
-    {
-        windows.push_back(std::make_unique<WindowRecord>());
-        return std::make_unique<RecordingWindow>(*windows.back());
-    }
-    rt::Picture loadPicture(const std::string&) override { return {}; }
-    std::unique_ptr<rt::TextBox> makeTextBox(const rt::LabelFont&, rt::Colour) override { return nullptr; }
-    std::unique_ptr<rt::WakeUp> makeWakeUp(std::function<void()> woken) override
-    {
-        return std::make_unique<TestWakeUp>(std::move(woken), wakeUps);
-    }
-    void fireWakeUps()
-    {
-        for (TestWakeUp* w : std::vector<TestWakeUp*>(wakeUps))
-            w->fire();
-    }
-
-    std::vector<std::unique_ptr<WindowRecord>> windows;
-    std::vector<TestWakeUp*> wakeUps;
-};
 
 class TestMonitors final : public rt::Monitors {
 public:
@@ -160,8 +82,8 @@ private:
 };
 
 struct Desktop {
-    TestPlatform platform;
     rt::ManualClock clock;
+    rt::NullPlatform platform{&clock};
     struct : rt::Locale {
         std::string shortDate(const rt::Date&) const override { return {}; }
         std::string dayName(int) const override { return {}; }
@@ -180,6 +102,9 @@ struct Desktop {
     {
         return [this, kind](rt::Services s) { return std::make_unique<SeatForm>(std::move(s), kind, forms); };
     }
+    // The window of the form made `index`-th of those still there.
+    rt::NullFormWindow& window(size_t index) { return static_cast<rt::NullFormWindow&>(forms.at(index)->window()); }
+    rt::NullFormWindow& lastWindow() { return window(forms.size() - 1); }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
@@ -210,9 +135,9 @@ TEST(ClockOnEveryMonitor, FollowsMonitorsAndKeepsOneRingerWhileItsMonitorLasts)
     ASSERT_TRUE(shell.start());
     EXPECT_EQ(d.names(), (Names{"clock 1024x768", "clock 1920x1080"}));
     EXPECT_EQ(d.strikeAll(), Names{"clock 1920x1080"}) << "the primary monitor's clock rings";
-    for (const auto& w : d.platform.windows)
-        EXPECT_TRUE(w->shown);
-    EXPECT_EQ(d.platform.windows[1]->placedOn.origin, (rt::Point{1024, 0}));
+    for (size_t i = 0; i < d.forms.size(); ++i)
+        EXPECT_TRUE(d.window(i).shown().has_value());
+    EXPECT_EQ(d.window(1).placedOn().origin, (rt::Point{1024, 0}));
 
     // A third monitor comes and takes the primary: the ringer keeps ringing.
     d.monitors.change({monitor(0, 1024, 768), monitor(1024, 1920, 1080), monitor(2944, 800, 600, true)});
@@ -304,8 +229,8 @@ TEST(ClockInHostWindow, PreviewOrWholeMonitorFollowsTheWindowAndEndsWithIt)
     // A preview of the second monitor: as high as it, the window's shape,
     // in its own pixels, silent.
     EXPECT_EQ(d.names(), Names{"clock 593x400"});
-    EXPECT_EQ(d.platform.windows.back()->host, 0x2a00007u);
-    EXPECT_EQ(d.platform.windows.back()->size, (rt::Size{160, 108}));
+    EXPECT_EQ(d.lastWindow().host(), 0x2a00007u);
+    EXPECT_EQ(d.lastWindow().size(), (rt::Size{160, 108}));
     EXPECT_TRUE(d.strikeAll().empty());
     EXPECT_EQ(rings, 0);
 
@@ -314,17 +239,20 @@ TEST(ClockInHostWindow, PreviewOrWholeMonitorFollowsTheWindowAndEndsWithIt)
     host.pixels = rt::Size{1024, 768};
     host.resized();
     EXPECT_EQ(d.names(), Names{"clock 593x400"}) << "laid out before the size held";
-    d.platform.fireWakeUps();
+    d.platform.advance(100);
+    EXPECT_EQ(d.names(), Names{"clock 593x400"}) << "laid out before the size held";
+    d.platform.advance(1000);
     EXPECT_EQ(d.names(), Names{"clock 1024x768"});
     EXPECT_EQ(d.strikeAll(), Names{"clock 1024x768"});
     EXPECT_EQ(rings, 1);
 
     host.moved();
-    EXPECT_EQ(d.platform.windows.back()->followed, 1);
+    rt::NullFormWindow& window = d.lastWindow();
+    EXPECT_EQ(window.followedHost(), 1);
     EXPECT_EQ(d.ends, 0);
     host.gone();
     EXPECT_EQ(d.ends, 1);
-    EXPECT_FALSE(d.platform.windows.back()->shown);
+    EXPECT_FALSE(window.shown().has_value());
 }
 
 TEST(ClockInHostWindow, TheMonitorUnderAWindow)
