@@ -17,7 +17,7 @@ int64_t monotonicMs()
 }  // namespace
 
 struct SharedWakeUp::Timer {
-    Timer(int coalesceMs, const MakeSystemTimer& make) : timer(make([this] { fire(); })), coalesceMs(coalesceMs) {}
+    Timer(int coalesce, const MakeSystemTimer& make) : timer(make([this] { fire(); })), coalesceMs(coalesce) {}
 
     bool has(const Member* m) const { return std::find(members.begin(), members.end(), m) != members.end(); }
     void schedule();

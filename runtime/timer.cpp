@@ -105,7 +105,7 @@ public:
 
 private:
     struct HeldClock {
-        HeldClock(Form& form, const DateTime& reading) : form(form) { form.holdClock(reading); }
+        HeldClock(Form& held, const DateTime& reading) : form(held) { form.holdClock(reading); }
         ~HeldClock() { form.releaseClock(); }
         HeldClock(const HeldClock&) = delete;
         HeldClock& operator=(const HeldClock&) = delete;
