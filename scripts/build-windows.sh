@@ -12,7 +12,7 @@ tools="$out/native-tools"
 "$root/scripts/setup.sh" windows
 
 cmake -S "$root" -B "$out/cross" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF -DSHIPCLOCK_WERROR="${SHIPCLOCK_WERROR:-OFF}" >/dev/null
 cmake --build "$out/cross" --target shipclock -j"$(nproc)"
 cp "$out/cross/shipclock.scr" "$out/shipclock.scr"
 

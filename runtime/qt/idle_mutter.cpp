@@ -48,8 +48,8 @@ bool MutterIdleSource::watch(int idleMs, QString& error)
             [this](const QString&, const QString&, const QString& newOwner) {
                 idleWatch_ = activeWatch_ = 0;
                 // A new mutter: its watches are made afresh.
-                if (QString error; !newOwner.isEmpty() && !addIdleWatch(error))
-                    qWarning("shipclock: %s", qPrintable(error));
+                if (QString why; !newOwner.isEmpty() && !addIdleWatch(why))
+                    qWarning("shipclock: %s", qPrintable(why));
             });
     return addIdleWatch(error);
 }

@@ -205,8 +205,9 @@ TEST_P(BellsAllDay, EachPointOnceShownOrNot)
     const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(20);
     QProcess& waiter = wait(program, QString::fromLatin1(GetParam().idleAfter), {QStringLiteral("--bells-all-day")},
                             packaging_test::bellAt(strikeAt, pulse));
-    if (GetParam().clockShows)
+    if (GetParam().clockShows) {
         ASSERT_TRUE(waitForClock(waiter, 15000));
+    }
     ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "too slow: the half hour went by";
     // The recording is read all along: a full pipe would stall it.
     ASSERT_TRUE(waitUntil([&] { recording.samples(); return streams.newStreams() >= 1; }, 40000, 200))

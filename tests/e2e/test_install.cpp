@@ -66,9 +66,10 @@ TEST(Install, TheInstalledProgramShowsTheClockAndRingsItsOwnSounds)
     for (const QFileInfo& drawn : QDir(QStringLiteral(SHIPCLOCK_SOURCE_DIR "/assets/pictures"))
                                       .entryInfoList({QStringLiteral("lifebuoy-*.png")})) {
         const QString size = drawn.baseName().section(QLatin1Char('-'), 1);
-        if (size.toInt() > 32)
+        if (size.toInt() > 32) {
             EXPECT_TRUE(QFileInfo::exists(prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/shipclock.png").arg(size)))
                 << size.toStdString();
+        }
     }
 
     // Started as the menu starts it: the entry's command found on the path.

@@ -130,8 +130,9 @@ void writeFile(const QString& path, const QByteArray& data, qint64 size = -1)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
-    if (size >= 0)
+    if (size >= 0) {
         ASSERT_TRUE(f.resize(size));  // the rest is a hole: sparse
+    }
 }
 
 // A 16-bit mono PCM header announcing `dataBytes` of samples.

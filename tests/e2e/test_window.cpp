@@ -160,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("650"),
                                    QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("100")},
                                   false}),
-    [](const ::testing::TestParamInfo<DismissCase>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<DismissCase>& instance) {
+        std::string name = instance.param.what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

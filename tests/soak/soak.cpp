@@ -152,8 +152,9 @@ TEST(Soak, AYearOfDaysShowsEachDaysHolidayAndNothingOnOtherDays)
             EXPECT_FALSE(caption.empty()) << d.toString(Qt::ISODate).toStdString();
         else
             EXPECT_EQ(caption, "") << d.toString(Qt::ISODate).toStdString();
-        if (auto it = known.find(d); it != known.end())
+        if (auto it = known.find(d); it != known.end()) {
             EXPECT_EQ(caption, it->second) << d.toString(Qt::ISODate).toStdString();
+        }
         // The date caption follows the day too.
         EXPECT_EQ(f.Label3.Caption.value(), f.DateCaption(day, f.Weekday(day, 0))) << d.toString(Qt::ISODate).toStdString();
     }

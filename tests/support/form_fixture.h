@@ -46,9 +46,9 @@ inline rt::FormView& view(rt::Form& form)
 struct FormHarness {
     explicit FormHarness(int pixelWidth = 1024, int pixelHeight = 768,
                          rt::DateTime now = rt::DateTime(rt::Date(2026, 12, 12), rt::Time(3, 0, 0)),
-                         QLocale locale = QLocale(QLocale::Russian, QLocale::Russia),
+                         QLocale texts = QLocale(QLocale::Russian, QLocale::Russia),
                          double twipsPerPixel = 15.0)
-        : clock(now), locale(locale)
+        : clock(now), locale(texts)
     {
         rt::ScreenInfo screen;
         screen.pixelWidth = pixelWidth;

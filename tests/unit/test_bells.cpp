@@ -111,8 +111,9 @@ TEST(NewYearBells, EightTwiceAtTheMidnightThatBeginsTheYear)
         tickAt(h, before);
         tickAt(h, c.at);
         EXPECT_EQ(h.player.times, c.times) << c.what;
-        if (!c.times.empty())
+        if (!c.times.empty()) {
             EXPECT_EQ(h.player.played.back(), bellPath(8)) << c.what;
+        }
     }
 }
 

@@ -67,8 +67,9 @@ TEST(DisplaySettings, ReadsTheValuesAndRefusesTheRest)
     };
     for (const auto& c : monitorCases) {
         EXPECT_EQ(display::parseMonitors(c.text), c.monitors) << c.text;
-        if (c.monitors)
+        if (c.monitors) {
             EXPECT_EQ(display::parseMonitors(display::monitorsText(*c.monitors)), c.monitors);
+        }
     }
     const struct {
         const char* text;
@@ -154,8 +155,9 @@ TEST(Drift, GoesRoundALoopAnHourLongWithinOnePercent)
             farthest = std::max(farthest, p.x * p.x + p.y * p.y);
             previous = p;
         }
-        if (reach >= 4)
+        if (reach >= 4) {
             EXPECT_GE(farthest, (reach - 1) * (reach - 1)) << side << ": the loop uses its room";
+        }
     }
 }
 

@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, HolidayCaption,
                          ::testing::Values(QLocale(QLocale::Russian, QLocale::Russia),
                                            QLocale(QLocale::English, QLocale::UnitedStates),
                                            QLocale(QLocale::German, QLocale::Germany), QLocale::c()),
-                         [](const auto& info) {
-                             return info.param.language() == QLocale::C ? std::string("C")
-                                                                        : info.param.name().toStdString();
+                         [](const auto& instance) {
+                             return instance.param.language() == QLocale::C ? std::string("C")
+                                                                        : instance.param.name().toStdString();
                          });
 
 TEST(HolidayCaptionAtMidnight, ClearsTheCaptionAndMovesTheDate)

@@ -47,16 +47,16 @@ TEST(SettingsFile, GivesGoodValuesAndWarnsOnceForEachBadOne)
 {
     const QuietHours night{22 * 60, 7 * 60};
     const FileCase cases[] = {
-        {"all good", "[Bells]\nEnabled=false\nQuietHours=22:00-07:00\nVolume=40\n", {false, night, 40}, {}},
-        {"some given", "[Bells]\nVolume=0\n", {std::nullopt, std::nullopt, 0}, {}},
-        {"no quiet hours", "[Bells]\nQuietHours=\n", {std::nullopt, QuietHours{}, std::nullopt}, {}},
+        {"all good", "[Bells]\nEnabled=false\nQuietHours=22:00-07:00\nVolume=40\n", {false, night, 40, {}, {}}, {}},
+        {"some given", "[Bells]\nVolume=0\n", {std::nullopt, std::nullopt, 0, {}, {}}, {}},
+        {"no quiet hours", "[Bells]\nQuietHours=\n", {std::nullopt, QuietHours{}, std::nullopt, {}, {}}, {}},
         {"other groups only", "[Other]\nVolume=1000\n", {}, {}},
         {"empty", "", {}, {}},
         {"comments only", "; nothing yet\n# nor here\n\n[Bells]\n", {}, {}},
-        {"out of range", "[Bells]\nEnabled=true\nVolume=150\n", {true, std::nullopt, std::nullopt}, {"Volume"}},
+        {"out of range", "[Bells]\nEnabled=true\nVolume=150\n", {true, std::nullopt, std::nullopt, {}, {}}, {"Volume"}},
         {"bad of each kind", "[Bells]\nEnabled=maybe\nQuietHours=late\nVolume=-3\n", {}, {"Enabled", "QuietHours", "Volume"}},
         {"a list where one value belongs", "[Bells]\nQuietHours=22:00, 07:00\n", {}, {"QuietHours"}},
-        {"a misspelt key", "[Bells]\nVolum=50\nEnabled=false\n", {false, std::nullopt, std::nullopt}, {"Volum"}},
+        {"a misspelt key", "[Bells]\nVolum=50\nEnabled=false\n", {false, std::nullopt, std::nullopt, {}, {}}, {"Volum"}},
         {"the watches and the New Year", "[Bells]\nWatches=Dog\nNewYear=TRUE\n",
          {std::nullopt, std::nullopt, std::nullopt, bells::Watches::Dog, true}, {}},
         {"bad watches and New Year", "[Bells]\nWatches=royal\nNewYear=sometimes\n", {}, {"Watches", "NewYear"}},

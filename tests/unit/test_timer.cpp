@@ -169,8 +169,9 @@ TEST(Timer, TicksOncePerSecondOfTheClock)
         EXPECT_EQ(badSeconds(ticked, ticked.front(), ticked.back()), std::vector<qint64>{}) << rate;
         EXPECT_EQ(timer.ticks(), qint64(ticked.size()));
         // On a clock as fast as the timer's, every tick waits out the slack.
-        if (rate == 1.0)
+        if (rate == 1.0) {
             for (qint64 offset : offsets)
                 EXPECT_GE(offset, rt::TickAligner::kSlackMs);
+        }
     }
 }

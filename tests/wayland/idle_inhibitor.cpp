@@ -50,6 +50,8 @@ void surfaceConfigure(void* data, xdg_surface* surface, uint32_t serial)
 
 void toplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
 void toplevelClose(void*, xdg_toplevel*) {}
+void toplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+void toplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
 
 wl_buffer* buffer(wl_shm* shm)
 {
@@ -91,7 +93,8 @@ int main()
     static const xdg_surface_listener surfaceListener = {surfaceConfigure};
     xdg_surface_add_listener(xdgSurface, &surfaceListener, &c);
     xdg_toplevel* toplevel = xdg_surface_get_toplevel(xdgSurface);
-    static const xdg_toplevel_listener toplevelListener = {toplevelConfigure, toplevelClose};
+    static const xdg_toplevel_listener toplevelListener = {toplevelConfigure, toplevelClose, toplevelBounds,
+                                                                 toplevelCapabilities};
     xdg_toplevel_add_listener(toplevel, &toplevelListener, &c);
     xdg_toplevel_set_title(toplevel, "idle inhibitor");
     wl_surface_commit(surface);

@@ -14,7 +14,7 @@ set(preview_host_exe ${CMAKE_CURRENT_BINARY_DIR}/windows/preview_host.exe)
 if(SHIPCLOCK_MINGW_CXX)
   add_custom_command(OUTPUT ${preview_host_exe}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/windows
-    COMMAND ${SHIPCLOCK_MINGW_CXX} -std=c++20 -O2 -Wall -Wextra -static -mwindows
+    COMMAND ${SHIPCLOCK_MINGW_CXX} -std=c++20 -O2 ${SHIPCLOCK_WARNINGS} -static -mwindows
             -o ${preview_host_exe} ${CMAKE_CURRENT_LIST_DIR}/preview_host.cpp
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/preview_host.cpp
     COMMENT "Cross-compiling the Wine tests' preview window"

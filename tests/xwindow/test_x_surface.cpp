@@ -160,8 +160,8 @@ TEST_P(XWindow, UncoveredPartComesBackWithoutARepaint)
 INSTANTIATE_TEST_SUITE_P(Sizes, XWindow,
                          ::testing::Values(WindowSize{1024, 768}, WindowSize{641, 479},
                                            WindowSize{kScreenWidth, kScreenHeight}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& instance) {
+                             return std::to_string(instance.param.width) + "x" + std::to_string(instance.param.height);
                          });
 
 int main(int argc, char** argv)
