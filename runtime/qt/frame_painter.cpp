@@ -42,8 +42,8 @@ void FramePainter::addPicture(const Picture& picture, const RectF& to, Size fram
 {
     const QRectF target = toQt(to);
     QImage image = QtPicture::of(picture).decode(form_.devicePixelRatio());
-    const double ratio = this->ratio();
-    const QSizeF device = target.size() * ratio;
+    const double dpr = ratio();
+    const QSizeF device = target.size() * dpr;
     const QSize whole = device.toSize();
     QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
     // Where the stretched picture has no more pixels than the picture, it is
@@ -58,7 +58,7 @@ void FramePainter::addPicture(const Picture& picture, const RectF& to, Size fram
             p.setRenderHint(QPainter::SmoothPixmapTransform, true);
             p.drawImage(QRectF(QPointF(0, 0), device), image, source);
         }
-        stretched.setDevicePixelRatio(ratio);
+        stretched.setDevicePixelRatio(dpr);
         image = std::move(stretched);
         source = image.rect();
     }
@@ -97,14 +97,14 @@ void FramePainter::dim(QPainter& painter, const QRect& area) const
 
 void FramePainter::paintControls(QPainter& painter, const QRectF& area) const
 {
-    const double ratio = this->ratio();
+    const double dpr = ratio();
     for (const SceneItem* item : form_.scene().paintOrder(RectF{area.x(), area.y(), area.width(), area.height()})) {
         painter.save();
         painter.translate(item->pos.x, item->pos.y);
         if (item->picture) {
             // Sprites at whole pixels, never smoothed.
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawPixmap(QPointF(0, 0), QtPicture::of(*item->picture).pixmap(ratio));
+            painter.drawPixmap(QPointF(0, 0), QtPicture::of(*item->picture).pixmap(dpr));
         } else if (item->text) {
             static_cast<const QtTextBox*>(item->text)->paint(painter);
         }
