@@ -1,18 +1,13 @@
 #include "bells/bell_sounds.h"
 
+#include <filesystem>
+
 namespace bells {
 
 namespace {
 
-#ifdef _WIN32
-const char* const kBellFiles[] = {"",
-    "\\sound\\1.wav", "\\sound\\2.wav", "\\sound\\3.wav", "\\sound\\4.wav", "\\sound\\5.wav",
-    "\\sound\\6.wav", "\\sound\\7.wav", "\\sound\\8.wav", "\\sound\\9.wav"};
-#else
-const char* const kBellFiles[] = {"",
-    "/sound/1.wav", "/sound/2.wav", "/sound/3.wav", "/sound/4.wav", "/sound/5.wav",
-    "/sound/6.wav", "/sound/7.wav", "/sound/8.wav", "/sound/9.wav"};
-#endif
+// The folder beside the program that holds the sounds, 1.wav to 9.wav.
+const char* const kSoundFolder = "sound";
 
 const char* const kBellNames[] = {"",
     "Ship's bells: one bell", "Ship's bells: two bells", "Ship's bells: three bells",
@@ -23,7 +18,10 @@ const char* const kBellNames[] = {"",
 
 std::string BellFile(int bell)
 {
-    return kBellFiles[bell];
+    // The platform's own separator, before the folder as between it and
+    // the file: the result is appended to the program's folder.
+    const std::filesystem::path file = std::filesystem::path(kSoundFolder) / (std::to_string(bell) + ".wav");
+    return char(std::filesystem::path::preferred_separator) + file.string();
 }
 
 std::string BellName(int bell)

@@ -1,12 +1,7 @@
-// The holiday announcement under the date. Once a second today's day and
-// month are looked up in a fixed table of Russian maritime, naval and
-// military holidays, and the caption and its colour are set to what the
-// table says for today alone: a run left open across midnight shows exactly
-// what a run started today would, and a day without a holiday shows nothing.
-// The same tick keeps the date caption on today's date. The user's own
-// dates of today follow the holiday, a line each, in the same colour.
-#include "calendar/own_dates_book.h"
-#include "form/form1.h"
+// The table of holidays, tested in order for a date's day and month.
+#include "calendar/holidays.h"
+
+namespace calendar {
 
 namespace {
 
@@ -96,42 +91,26 @@ const HolidayRow* rowFor(const rt::Date& date)
 
 }  // namespace
 
-void Form1::Timer2_Timer()
+Holiday HolidayOn(const rt::Date& date, const std::function<bool()>& isSunday)
 {
-    rt::ResumeNext step;
-    rt::Date date;
-    step([&] { date = Date(); });
-    if (!date.ok())
-        return;
-    if (date != ShownDate)
-        step([&] {
-            Label3.Caption = DateCaption(date, Weekday(date, 0));
-            ShownDate = date;
-        });
-
-    // The label as it is created, red and empty, unless today's row says otherwise.
-    rt::Colour colour = rt::kRed;
-    std::string caption;
-    if (const HolidayRow* row = rowFor(date)) {
-        const bool sundayOnly = row->days == Days::SundayOfWeek;
-        if (row->blue)
-            colour = rt::kBlue;
-        if (!sundayOnly)
-            caption = row->caption;
-        if ((sundayOnly || row->sundayFirstLine) && step.test([&] { return Weekday(date, 1) == 1; })) {
-            if (sundayOnly) {
-                caption = row->caption;
-            } else {
-                colour = rt::kRed;
-                caption = std::string(row->sundayFirstLine) + "\r\n" + caption;
-            }
+    Holiday holiday;
+    const HolidayRow* row = rowFor(date);
+    if (!row)
+        return holiday;
+    const bool sundayOnly = row->days == Days::SundayOfWeek;
+    if (row->blue)
+        holiday.colour = rt::kBlue;
+    if (!sundayOnly)
+        holiday.caption = row->caption;
+    if ((sundayOnly || row->sundayFirstLine) && isSunday()) {
+        if (sundayOnly) {
+            holiday.caption = row->caption;
+        } else {
+            holiday.colour = rt::kRed;
+            holiday.caption = std::string(row->sundayFirstLine) + "\r\n" + holiday.caption;
         }
     }
-    if (OwnDates)
-        step([&] {
-            for (const std::string& text : OwnDates->textsOn(date))
-                caption = caption.empty() ? text : caption + "\r\n" + text;
-        });
-    step([&] { Label4.ForeColor = colour; });
-    step([&] { Label4.Caption = caption; });
+    return holiday;
 }
+
+}  // namespace calendar

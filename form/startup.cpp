@@ -57,7 +57,7 @@ void Form1::Form_Load()
 // weekday counts from the locale's first day of the week, as the name does.
 std::string Form1::DateCaption(const rt::Date& date, int weekday) const
 {
-    return DateText(date) + " , " + WeekdayName(weekday, false, 0);
+    return DateText(date) + " , " + WeekdayName(weekday, 0);
 }
 
 // Elements 1 to count - 1 of a hand, each loaded, shown and brought to the

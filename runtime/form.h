@@ -92,7 +92,7 @@ public:
     static int Second(const DateTime& t) { return t.time().second(); }
     // 1 to 7; firstDayOfWeek 0: the locale's first day, 1: Sunday, 2: Monday...
     int Weekday(const rt::Date& date, int firstDayOfWeek = 1) const;
-    std::string WeekdayName(int weekday, bool abbreviate = false, int firstDayOfWeek = 0) const;
+    std::string WeekdayName(int weekday, int firstDayOfWeek = 0) const;
     std::string DateText(const rt::Date& date) const;
 
     Services& services() { return services_; }

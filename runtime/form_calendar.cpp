@@ -42,9 +42,8 @@ int Form::Weekday(const rt::Date& date, int firstDayOfWeek) const
     return (date.dayOfWeek() - first + 7) % 7 + 1;
 }
 
-std::string Form::WeekdayName(int weekday, bool abbreviate, int firstDayOfWeek) const
+std::string Form::WeekdayName(int weekday, int firstDayOfWeek) const
 {
-    (void)abbreviate;  // only full names are ever asked for
     if (weekday < 1 || weekday > 7)
         throw Error("invalid weekday");
     const int first = firstDay(services_.locale, firstDayOfWeek);

@@ -30,6 +30,9 @@ inline constexpr Colour kBlue = 0x00FF0000;
 inline constexpr Colour kCyan = 0x00FFFF00;
 inline constexpr Colour kWhite = 0x00FFFFFF;
 inline constexpr Colour kBlack = 0x00000000;
+constexpr int redOf(Colour colour) { return int(colour & 0xFF); }
+constexpr int greenOf(Colour colour) { return int((colour >> 8) & 0xFF); }
+constexpr int blueOf(Colour colour) { return int((colour >> 16) & 0xFF); }
 inline constexpr int kFullBrightness = 100;
 
 struct LabelFont {

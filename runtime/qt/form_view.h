@@ -1,10 +1,10 @@
-// The form's window on Qt. It paints the pictures put on the form and the
-// form's controls over them into its own backing store, repaints only what
-// changed in the form's scene, and turns clicks on bare window area and
-// character keys into the form's events.
+// The form's window on Qt. It repaints only what changed in the form's
+// scene and sends the pixels the way the display allows: into the X
+// server's own copy of the window, through Qt's backing store, or shrunk
+// as a miniature; and it turns clicks and keys into the form's events
+// (runtime/form_input.h).
 #pragma once
 
-#include <QBackingStore>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -13,7 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/form_input.h"
+#include "runtime/frame_mapping.h"
 #include "runtime/platform.h"
+#include "runtime/qt/frame_painter.h"
+#include "runtime/qt/miniature.h"
+#include "runtime/qt/store_surface.h"
 #include "runtime/qt/x_surface.h"
 
 namespace rt {
@@ -64,43 +69,28 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct PaintedPicture {
-        QImage image;
-        QRectF target;
-        QRectF source;
-    };
+    FrameMapping mapping() const { return FrameMapping{Size{width(), height()}, frameSize_}; }
     QRect frameRect() const;
-    bool miniature() const;
-    QPoint toFrame(const QPointF& windowPixel) const;
     void prepareSurface();
     void repaintChanges();
     void repaint(const QRegion& region);
-    void repaintMiniature(const QRegion& region);
-    void paintAndSend(const QRegion& region);
-    void paint(QPainter& painter, const QRegion& region) const;
-    void paintBackground(QPainter& painter, const QRectF& rect) const;
-    void paintControls(QPainter& painter, const QRectF& area) const;
-    void dim(QPainter& painter, const QRect& area) const;
     bool isBare(const QPointF& position) const;
     bool coversItsScreen() const;
 
     Form& form_;
-    QBackingStore store_;
+    FramePainter painter_;
     // Where the X server keeps the window's pixels, the program keeps none
     // and the backing store stays empty; a miniature uses the store.
+    StoreSurface store_;
     std::unique_ptr<XSurface> xSurface_;
+    Miniature miniature_;
     QWindow* host_ = nullptr;  // owned; stands for the host's window
     QRect monitor_;            // the part of the desktop placeOn chose, in desktop pixels
-    std::vector<PaintedPicture> pictures_;
-    QSize frameSize_;  // empty: the window's own size
-    QColor backColour_ = Qt::white;
-    int brightness_ = kFullBrightness;
-    QImage frame_;     // a miniature's frame at full size
-    bool sendsInPieces_;    // large regions go to the backing store in bands
-    bool painted_ = false;  // the backing store holds the whole window
+    Size frameSize_;           // empty: the window's own size
+    bool painted_ = false;     // the window's surface holds the whole window
     bool repaintQueued_ = false;
     int paints_ = 0;
-    bool pressOnBare_ = false;
+    ClickRule click_;
 };
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "runtime/changed_area.h"
 #include "runtime/form.h"
 #include "runtime/win32/picture.h"
 #include "runtime/win32/text_box.h"
@@ -63,8 +64,9 @@ Win32FormWindow::~Win32FormWindow()
 
 HWND Win32FormWindow::create(DWORD style, DWORD exStyle, HWND parent)
 {
-    HWND window = CreateWindowExW(exStyle, kClassName, title_.c_str(), style, 0, 0, std::max(size_.width, 1),
-                                  std::max(size_.height, 1), parent, nullptr, instance(), nullptr);
+    const Size size = sizes_.window;
+    HWND window = CreateWindowExW(exStyle, kClassName, title_.c_str(), style, 0, 0, std::max(size.width, 1),
+                                  std::max(size.height, 1), parent, nullptr, instance(), nullptr);
     if (window)
         SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(this));
     return window;
@@ -88,35 +90,25 @@ void Win32FormWindow::setIcon(const std::string&)
 
 void Win32FormWindow::resize(Size pixels)
 {
-    if (pixels == size_)
+    if (pixels == sizes_.window)
         return;
-    const Size before = frame();
-    size_ = pixels;
+    const Size before = sizes_.frame();
+    sizes_.window = pixels;
     SetWindowPos(window_, nullptr, 0, 0, pixels.width, pixels.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (frame() != before)
+    if (sizes_.frame() != before)
         rebuildBuffers();
     InvalidateRect(window_, nullptr, FALSE);
 }
 
 void Win32FormWindow::setFrameSize(Size frameSize)
 {
-    if (frameSize == frameSize_)
+    if (frameSize == sizes_.frameSize)
         return;
-    const Size before = frame();
-    frameSize_ = frameSize;
-    if (frame() != before)
+    const Size before = sizes_.frame();
+    sizes_.frameSize = frameSize;
+    if (sizes_.frame() != before)
         rebuildBuffers();
     InvalidateRect(window_, nullptr, FALSE);
-}
-
-Size Win32FormWindow::frame() const
-{
-    return frameSize_.isEmpty() ? size_ : frameSize_;
-}
-
-bool Win32FormWindow::miniature() const
-{
-    return frame() != size_;
 }
 
 void Win32FormWindow::move(Point pixels)
@@ -197,35 +189,33 @@ void Win32FormWindow::followHost()
 
 void Win32FormWindow::rebuildBuffers()
 {
-    const Size size = frame();
+    const Size size = sizes_.frame();
     background_ = Bitmap(size);
     back_ = Bitmap(size);
     if (background_.isNull() || back_.isNull())
         return;
-    // The window's back colour shows wherever no picture is painted.
-    background_.fill(background_.rect(), backColour_);
-    for (const PaintedPicture& painted : pictures_)
-        drawPicture(painted);
+    // The window's back colour shows wherever no picture is painted; the
+    // bitmaps hold 0x00RRGGBB.
+    const uint32_t back = uint32_t(redOf(backColour_)) << 16 | uint32_t(greenOf(backColour_)) << 8 |
+                          uint32_t(blueOf(backColour_));
+    background_.fill(background_.rect(), back);
+    for (const auto& entry : pictures_)
+        drawPicture(entry.painted);
     repaint(back_.rect());
 }
 
 void Win32FormWindow::paintPicture(const Picture& picture, const RectF& target)
 {
     const PaintedPicture painted{picture, wholePixels(target)};
-    // A picture over the whole window hides everything painted before it.
-    const PixelRect whole{0, 0, frame().width, frame().height};
-    if (painted.target.intersected(whole).width == whole.width &&
-        painted.target.intersected(whole).height == whole.height)
-        pictures_.clear();
-    pictures_.push_back(painted);
+    const PixelRect& at = painted.target;
+    pictures_.add(painted, RectF{double(at.x), double(at.y), double(at.width), double(at.height)}, sizes_.frame());
     drawPicture(painted);
     repaint(painted.target);
 }
 
 void Win32FormWindow::setBackColour(Colour colour)
 {
-    // Colours are 0x00BBGGRR; the bitmaps' pixels 0x00RRGGBB.
-    backColour_ = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+    backColour_ = colour;
     rebuildBuffers();
 }
 
@@ -261,7 +251,7 @@ void Win32FormWindow::changesPending()
 void Win32FormWindow::repaintChanges()
 {
     repaintQueued_ = false;
-    for (const ChangedRect& r : form_.scene().takeChanges())
+    for (const ChangedRect& r : mergeChanges(form_.scene().takeChanges()))
         repaint(PixelRect{r.x, r.y, r.width, r.height});
 }
 
@@ -288,7 +278,7 @@ void Win32FormWindow::repaint(const PixelRect& area)
     if (brightness_ < kFullBrightness)
         back_.scale(a, brightness_);
     GdiFlush();
-    if (miniature()) {
+    if (sizes_.miniature()) {
         InvalidateRect(window_, nullptr, FALSE);
     } else {
         const RECT r{a.x, a.y, a.right(), a.bottom()};
@@ -301,12 +291,12 @@ void Win32FormWindow::onPaint()
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
     if (!back_.isNull()) {
-        if (miniature()) {
+        if (sizes_.miniature()) {
             // Shrunk smoothly: a picture a few pixels wide keeps its look
             // only when every pixel of it counts.
             SetStretchBltMode(dc, HALFTONE);
             SetBrushOrgEx(dc, 0, 0, nullptr);
-            StretchBlt(dc, 0, 0, size_.width, size_.height, back_.dc(), 0, 0, back_.size().width,
+            StretchBlt(dc, 0, 0, sizes_.window.width, sizes_.window.height, back_.dc(), 0, 0, back_.size().width,
                        back_.size().height, SRCCOPY);
         } else {
             const RECT& r = ps.rcPaint;
@@ -318,12 +308,7 @@ void Win32FormWindow::onPaint()
 
 bool Win32FormWindow::isBare(LPARAM position) const
 {
-    Point p{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
-    if (miniature() && !size_.isEmpty()) {
-        p.x = int(std::lround(double(p.x) * frame().width / size_.width));
-        p.y = int(std::lround(double(p.y) * frame().height / size_.height));
-    }
-    return !form_.controlAt(p);
+    return !form_.controlAt(sizes_.toFrame(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
 }
 
 LRESULT CALLBACK Win32FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -354,22 +339,21 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;  // the paint covers everything
     case WM_LBUTTONDOWN:
-        pressOnBare_ = isBare(lParam);
+        click_.press(true, isBare(lParam));
         return 0;
     case WM_LBUTTONUP:
-        // A click on a control is that control's own event, which nothing
-        // handles; only a click on bare window area is the form's.
-        if (pressOnBare_ && isBare(lParam)) {
-            pressOnBare_ = false;
+        if (click_.release(true, isBare(lParam)))
             form_.raiseClick();
-        }
         return 0;
     case WM_CHAR:
-        // Only a key that makes a character comes here: not Shift, Ctrl or
-        // Alt alone, arrows or function keys; Alt with a key is a menu key
-        // (WM_SYSCHAR).
-        form_.raiseKeyPress(int16_t(wParam));
+        // Only a key that types comes here; Alt with a key is a menu key
+        // and comes as WM_SYSCHAR.
+    {
+        const char16_t typed = char16_t(wParam);
+        if (const auto key = keyAsciiOf(std::u16string_view(&typed, 1), false))
+            form_.raiseKeyPress(*key);
         return 0;
+    }
     case WM_SYSCHAR:
         return 0;  // no menu to open, and no beep for the lack of one
     case WM_CLOSE:

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+#include "runtime/form_input.h"
+#include "runtime/frame_mapping.h"
+#include "runtime/painted_pictures.h"
 #include "runtime/platform.h"
 #include "runtime/win32/bitmap.h"
 #include "runtime/win32/win32.h"
@@ -46,6 +49,8 @@ public:
     HWND handle() const { return window_; }
 
 private:
+    // A picture as the background bitmap is drawn from again: at whole
+    // pixels.
     struct PaintedPicture {
         Picture picture;
         PixelRect target;
@@ -54,8 +59,6 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     HWND create(DWORD style, DWORD exStyle, HWND parent);
 
-    Size frame() const;
-    bool miniature() const;
     void rebuildBuffers();
     void drawPicture(const PaintedPicture& painted);
     void repaintChanges();
@@ -71,15 +74,14 @@ private:
     Point hostOrigin_;        // of the host's client area on the desktop, for overHost_
     std::wstring title_;
     Point origin_;           // the monitor's top left on the desktop
-    Size size_;              // the window's
-    Size frameSize_;         // what the form is laid out for; empty: the window's size
-    Bitmap background_;      // white, and the pictures painted on the form
+    FrameMapping sizes_;     // the window's, and what the form is laid out for
+    Bitmap background_;      // the back colour, and the pictures painted on the form
     Bitmap back_;            // the background with the controls over it
-    std::vector<PaintedPicture> pictures_;
-    uint32_t backColour_ = 0x00FFFFFF;  // 0x00RRGGBB, as the bitmaps hold it
+    PaintedPictures<PaintedPicture> pictures_;
+    Colour backColour_ = kWhite;
     int brightness_ = kFullBrightness;
     bool repaintQueued_ = false;
-    bool pressOnBare_ = false;
+    ClickRule click_;
 };
 
 }  // namespace rt::win32

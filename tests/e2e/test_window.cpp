@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DismissCase{"Alt alone", key("Alt_L"), false},
                       DismissCase{"an arrow key", key("Left"), false},
                       DismissCase{"F1", key("F1"), false},
+                      DismissCase{"Delete", key("Delete"), false},
                       DismissCase{"mouse movement",
                                   {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("650"),
                                    QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("100")},

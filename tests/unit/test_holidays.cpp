@@ -2,6 +2,7 @@
 // locales that write dates and start weeks differently, and across midnight.
 #include <gtest/gtest.h>
 
+#include "calendar/holidays.h"
 #include "support/form_fixture.h"
 
 using testing_support::FormHarness;
@@ -119,4 +120,32 @@ TEST(HolidayCaptionAtMidnight, ClearsTheCaptionAndMovesTheDate)
     EXPECT_EQ(f.Label4.Caption.value(), "");
     EXPECT_EQ(f.Label4.ForeColor.value(), rt::kRed);
     EXPECT_EQ(f.Label3.Caption.value(), "28.01.2027 , четверг");
+}
+
+// The weekday is asked for only on a day whose row depends on it: on any
+// other day a failure to read it could not change the caption.
+TEST(HolidayOn, AsksForTheWeekdayOnlyWhereTheRowDependsOnIt)
+{
+    struct Case {
+        rt::Date date;
+        bool asks;
+    };
+    const Case cases[] = {
+        {rt::Date(2026, 1, 1), false},   // a one-day row
+        {rt::Date(2026, 12, 12), false}, // no row
+        {rt::Date(2026, 4, 10), true},   // in the April week
+        {rt::Date(2026, 7, 7), true},    // shares its Sunday
+        {rt::Date(2026, 7, 27), true},   // in the last week of July
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        calendar::HolidayOn(c.date, [&] {
+            ++asked;
+            return false;
+        });
+        EXPECT_EQ(asked, c.asks ? 1 : 0) << c.date.day() << "." << c.date.month();
+    }
+    // A Sunday read as no Sunday shows the weekday's caption.
+    EXPECT_EQ(calendar::HolidayOn(rt::Date(2030, 7, 7), [] { return false; }).colour, rt::kBlue);
+    EXPECT_EQ(calendar::HolidayOn(rt::Date(2026, 7, 26), [] { return false; }).caption, "");
 }

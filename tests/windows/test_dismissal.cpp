@@ -63,6 +63,7 @@ TEST(WindowsDismissalLeavesItRunning, OnClicksOnControlsKeysWithoutACharacterAnd
         {"Ctrl alone", key("Control_L")},
         {"an arrow key", key("Left")},
         {"F1", key("F1")},
+        {"Delete", key("Delete")},
         {"mouse movement",
          {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("650"), QStringLiteral("mousemove"),
           QStringLiteral("700"), QStringLiteral("100")}},
