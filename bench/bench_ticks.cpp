@@ -24,7 +24,7 @@ using testing_support::FormHarness;
 
 // Counts the window's repaints.
 struct PaintCounter {
-    const rt::FormView* view = nullptr;
+    const rt::QtFormWindow* view = nullptr;
     int paints() const { return view ? view->paintCount() : 0; }
 };
 

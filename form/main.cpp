@@ -126,10 +126,10 @@ int main(int argc, char** argv)
     if (commandLine.action == CommandLine::Action::Settings)
         return runSettingsDialog(bellSettings, displaySettings);
 
-    std::unique_ptr<rt::SystemHostWindow> host;
+    std::unique_ptr<rt::QtHostWindow> host;
     if (request.hosted()) {
         QString error;
-        host = rt::SystemHostWindow::open(request, error);
+        host = rt::QtHostWindow::open(request, error);
         if (!host) {
             complain(error);
             return 1;
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     }
 
     rt::QtPlatform platform;
-    rt::SystemClock clock;
+    rt::QtClock clock;
     rt::QtLocale locale;
     // A host starts one copy per monitor; only one of them rings: the first
     // to start, or, once it has gone, the first to strike after it.
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         return form;
     };
     const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };
-    rt::SystemMonitors monitors;
+    rt::QtMonitors monitors;
     // A clock in a window of a whole monitor claims the display's sound once,
     // and keeps its claim for good.
     rt::Shell shell(monitors, host.get(), std::move(services),

@@ -54,7 +54,7 @@ public:
 private:
     void tick() { timer_.start(int(ringer_.tick(clock_.now()))); }
 
-    rt::SystemClock clock_;
+    rt::QtClock clock_;
     std::unique_ptr<rt::SoundPlayer> player_;
     bells::AllDayRinger ringer_;
     QTimer timer_;

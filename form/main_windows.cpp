@@ -65,13 +65,13 @@ int main()
         return form;
     };
     const auto makeDark = [](rt::Services s) -> std::unique_ptr<rt::Form> { return std::make_unique<DarkForm>(std::move(s)); };
-    std::unique_ptr<rt::win32::SystemHostWindow> host;
+    std::unique_ptr<rt::win32::Win32HostWindow> host;
     if (request.action == rt::SaverRequest::Action::Preview) {
-        host = rt::win32::SystemHostWindow::open(request.window);
+        host = rt::win32::Win32HostWindow::open(request.window);
         if (!host)
             rt::win32::endProcess(0);
     }
-    rt::win32::SystemMonitors monitors;
+    rt::win32::Win32Monitors monitors;
     rt::Shell shell(monitors, host.get(), std::move(services), {makeForm, makeDark, displaySettings.monitors, {}});
     if (!shell.start())
         rt::win32::endProcess(0);

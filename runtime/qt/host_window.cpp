@@ -15,9 +15,9 @@ QString hex(uint32_t id)
 }
 }  // namespace
 
-std::unique_ptr<SystemHostWindow> SystemHostWindow::open(const HostRequest& request, QString& error)
+std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, QString& error)
 {
-    std::unique_ptr<SystemHostWindow> w(new SystemHostWindow);
+    std::unique_ptr<QtHostWindow> w(new QtHostWindow);
     int screenNumber = 0;
     w->connection_ = xcb_connect(nullptr, &screenNumber);
     if (!w->connection_ || xcb_connection_has_error(w->connection_)) {
@@ -77,14 +77,14 @@ std::unique_ptr<SystemHostWindow> SystemHostWindow::open(const HostRequest& requ
     return w;
 }
 
-SystemHostWindow::~SystemHostWindow()
+QtHostWindow::~QtHostWindow()
 {
     delete notifier_;
     if (connection_)
         xcb_disconnect(connection_);
 }
 
-Point SystemHostWindow::origin() const
+Point QtHostWindow::origin() const
 {
     Point corner;
     if (auto* reply = xcb_translate_coordinates_reply(
@@ -95,7 +95,7 @@ Point SystemHostWindow::origin() const
     return corner;
 }
 
-void SystemHostWindow::readEvents()
+void QtHostWindow::readEvents()
 {
     bool gone = false;
     bool resized = false;

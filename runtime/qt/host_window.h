@@ -19,13 +19,13 @@ namespace rt {
 
 // The host's window, watched on a connection of its own so that the program
 // learns at once when the window is destroyed.
-class SystemHostWindow final : public QObject, public HostWindow {
+class QtHostWindow final : public QObject, public HostWindow {
 public:
     // Finds the window the request names: the --window-id, else the window
     // in XSCREENSAVER_WINDOW, else the root window. Nullptr and an error text
     // when the id cannot be read or no such window exists.
-    static std::unique_ptr<SystemHostWindow> open(const HostRequest& request, QString& error);
-    ~SystemHostWindow() override;
+    static std::unique_ptr<QtHostWindow> open(const HostRequest& request, QString& error);
+    ~QtHostWindow() override;
 
     uint64_t id() const override { return id_; }
     // Where the window lies on the screen, in the server's pixels.
@@ -39,7 +39,7 @@ public:
     void onMoved(std::function<void()>) override {}
 
 private:
-    SystemHostWindow() = default;
+    QtHostWindow() = default;
     void readEvents();
 
     xcb_connection_t* connection_ = nullptr;

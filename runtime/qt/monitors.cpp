@@ -76,10 +76,10 @@ int primaryMonitor(const std::vector<Monitor>& monitors)
 
 }  // namespace
 
-SystemMonitors::SystemMonitors()
+QtMonitors::QtMonitors()
 {
     const auto watch = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, &SystemMonitors::tell, Qt::UniqueConnection);
+        connect(screen, &QScreen::geometryChanged, this, &QtMonitors::tell, Qt::UniqueConnection);
     };
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
@@ -88,18 +88,18 @@ SystemMonitors::SystemMonitors()
         tell();
     });
     // Qt still lists the screen while it tells of its removal.
-    connect(qApp, &QGuiApplication::screenRemoved, this, &SystemMonitors::tell, Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &QtMonitors::tell, Qt::QueuedConnection);
     // The clock kept to the primary monitor goes where the primary goes.
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &SystemMonitors::tell, Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &QtMonitors::tell, Qt::QueuedConnection);
 }
 
-void SystemMonitors::tell()
+void QtMonitors::tell()
 {
     if (changed_)
         changed_();
 }
 
-std::vector<Monitor> SystemMonitors::list() const
+std::vector<Monitor> QtMonitors::list() const
 {
     std::vector<Monitor> found;
     const QList<QScreen*> screens = QGuiApplication::screens();

@@ -12,9 +12,9 @@
 
 namespace rt {
 
-class SystemMonitors final : public QObject, public Monitors {
+class QtMonitors final : public QObject, public Monitors {
 public:
-    SystemMonitors();
+    QtMonitors();
 
     // Qt's screens, each monitor's handle its QScreen. An X server that
     // joins several heads into one screen with Xinerama alone, without

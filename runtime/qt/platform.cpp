@@ -1,7 +1,7 @@
 #include "runtime/qt/platform.h"
 
 #include "runtime/qt/app.h"
-#include "runtime/qt/form_view.h"
+#include "runtime/qt/form_window.h"
 #include "runtime/qt/picture.h"
 #include "runtime/qt/text_box.h"
 #include "runtime/qt/wake_up.h"
@@ -16,7 +16,7 @@ QtPlatform::QtPlatform()
 
 std::unique_ptr<FormWindow> QtPlatform::makeWindow(Form& form)
 {
-    return std::make_unique<FormView>(form);
+    return std::make_unique<QtFormWindow>(form);
 }
 
 Picture QtPlatform::loadPicture(const std::string& name)

@@ -30,7 +30,7 @@ inline DateTime toDateTime(const QDateTime& t)
     return DateTime(toDate(t.date()), Time::fromMsecsSinceStartOfDay(t.time().msecsSinceStartOfDay()));
 }
 
-class SystemClock final : public Clock {
+class QtClock final : public Clock {
 public:
     DateTime now() const override { return toDateTime(QDateTime::currentDateTime()); }
 };

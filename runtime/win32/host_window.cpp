@@ -24,24 +24,24 @@ Size sizeOf(HWND window)
 }
 }  // namespace
 
-std::unique_ptr<SystemHostWindow> SystemHostWindow::open(uint64_t window)
+std::unique_ptr<Win32HostWindow> Win32HostWindow::open(uint64_t window)
 {
     const HWND handle = HWND(uintptr_t(window));
     if (!IsWindow(handle))
         return nullptr;
-    return std::unique_ptr<SystemHostWindow>(new SystemHostWindow(handle));
+    return std::unique_ptr<Win32HostWindow>(new Win32HostWindow(handle));
 }
 
-SystemHostWindow::SystemHostWindow(HWND window)
+Win32HostWindow::Win32HostWindow(HWND window)
     : window_(window), origin_(originOf(window)), size_(sizeOf(window)),
       watch_(std::make_unique<Win32WakeUp>([this] { look(); }))
 {
     watch_->start(kWatchMs);
 }
 
-SystemHostWindow::~SystemHostWindow() = default;
+Win32HostWindow::~Win32HostWindow() = default;
 
-void SystemHostWindow::look()
+void Win32HostWindow::look()
 {
     if (!IsWindow(window_)) {
         if (gone_)

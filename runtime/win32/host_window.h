@@ -14,13 +14,13 @@ namespace rt::win32 {
 
 class Win32WakeUp;
 
-class SystemHostWindow final : public HostWindow {
+class Win32HostWindow final : public HostWindow {
 public:
     // Nullptr when `window` is no window.
-    static std::unique_ptr<SystemHostWindow> open(uint64_t window);
-    ~SystemHostWindow() override;
-    SystemHostWindow(const SystemHostWindow&) = delete;
-    SystemHostWindow& operator=(const SystemHostWindow&) = delete;
+    static std::unique_ptr<Win32HostWindow> open(uint64_t window);
+    ~Win32HostWindow() override;
+    Win32HostWindow(const Win32HostWindow&) = delete;
+    Win32HostWindow& operator=(const Win32HostWindow&) = delete;
 
     uint64_t id() const override { return uint64_t(uintptr_t(window_)); }
     // Of the window's client area.
@@ -31,7 +31,7 @@ public:
     void onGone(std::function<void()> gone) override { gone_ = std::move(gone); }
 
 private:
-    explicit SystemHostWindow(HWND window);
+    explicit Win32HostWindow(HWND window);
     void look();
 
     HWND window_;

@@ -12,11 +12,11 @@ const wchar_t* const kClassName = L"shipclock monitors";
 constexpr UINT kFollowMessage = WM_APP + 1;
 }  // namespace
 
-SystemMonitors::SystemMonitors()
+Win32Monitors::Win32Monitors()
 {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &SystemMonitors::windowProc;
+    wc.lpfnWndProc = &Win32Monitors::windowProc;
     wc.hInstance = instance();
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);  // fails harmlessly once registered
@@ -26,7 +26,7 @@ SystemMonitors::SystemMonitors()
     SetWindowLongPtrW(window_, GWLP_USERDATA, LONG_PTR(this));
 }
 
-SystemMonitors::~SystemMonitors()
+Win32Monitors::~Win32Monitors()
 {
     if (window_) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -34,7 +34,7 @@ SystemMonitors::~SystemMonitors()
     }
 }
 
-std::vector<rt::Monitor> SystemMonitors::list() const
+std::vector<rt::Monitor> Win32Monitors::list() const
 {
     std::vector<rt::Monitor> found;
     for (const Monitor& m : monitors()) {
@@ -48,14 +48,14 @@ std::vector<rt::Monitor> SystemMonitors::list() const
     return found;
 }
 
-LRESULT CALLBACK SystemMonitors::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK Win32Monitors::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DISPLAYCHANGE) {
         PostMessageW(window, kFollowMessage, 0, 0);
         return 0;
     }
     if (message == kFollowMessage) {
-        if (auto* self = reinterpret_cast<SystemMonitors*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (auto* self = reinterpret_cast<Win32Monitors*>(GetWindowLongPtrW(window, GWLP_USERDATA));
             self && self->changed_)
             self->changed_();
         return 0;

@@ -11,12 +11,12 @@
 
 namespace rt::win32 {
 
-class SystemMonitors final : public Monitors {
+class Win32Monitors final : public Monitors {
 public:
-    SystemMonitors();
-    ~SystemMonitors() override;
-    SystemMonitors(const SystemMonitors&) = delete;
-    SystemMonitors& operator=(const SystemMonitors&) = delete;
+    Win32Monitors();
+    ~Win32Monitors() override;
+    Win32Monitors(const Win32Monitors&) = delete;
+    Win32Monitors& operator=(const Win32Monitors&) = delete;
 
     // The primary first. A window is tied to no monitor of Windows' own:
     // its place alone names the monitor.

@@ -98,8 +98,9 @@ TEST(Scheduler, FormsOnSeveralMonitorsShareOneWakeUpWithinTheCoalescingSpan)
             EXPECT_EQ(rt::Timer::wakeups(form->form), 3) << c.name;
         }
         // Sharing a wake-up, the forms run in the order they were made.
-        if (c.wakeupsIn3s == 3)
+        if (c.wakeupsIn3s == 3) {
             EXPECT_EQ(log.substr(0, 18), "1a1b1c2a2b2c3a3b3c") << c.name;
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "form/form1.h"
-#include "runtime/qt/form_view.h"
+#include "runtime/qt/form_window.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
 #include "runtime/services.h"
@@ -38,9 +38,9 @@ inline rt::QtPlatform& platform()
 }
 
 // A form's window as the Qt platform made it.
-inline rt::FormView& view(rt::Form& form)
+inline rt::QtFormWindow& view(rt::Form& form)
 {
-    return static_cast<rt::FormView&>(form.window());
+    return static_cast<rt::QtFormWindow&>(form.window());
 }
 
 struct FormHarness {
@@ -58,7 +58,7 @@ struct FormHarness {
             rt::Services{platform(), clock, this->locale, player, screen, "/opt/shipclock", [this] { ++ends; }});
     }
 
-    rt::FormView& view() { return testing_support::view(*form); }
+    rt::QtFormWindow& view() { return testing_support::view(*form); }
 
     rt::ManualClock clock;
     rt::QtLocale locale;

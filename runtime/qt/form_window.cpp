@@ -1,4 +1,4 @@
-#include "runtime/qt/form_view.h"
+#include "runtime/qt/form_window.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -16,13 +16,13 @@
 
 namespace rt {
 
-FormView::FormView(Form& form) : form_(form), painter_(form), store_(*this)
+QtFormWindow::QtFormWindow(Form& form) : form_(form), painter_(form), store_(*this)
 {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(Qt::Window | Qt::FramelessWindowHint);
 }
 
-FormView::~FormView()
+QtFormWindow::~QtFormWindow()
 {
     // This window is still the host window's child here, and would be
     // deleted again with it: the host window goes once this one has.
@@ -30,22 +30,22 @@ FormView::~FormView()
         host_->deleteLater();
 }
 
-void FormView::setTitle(const std::string& title)
+void QtFormWindow::setTitle(const std::string& title)
 {
     QWindow::setTitle(QString::fromStdString(title));
 }
 
-void FormView::setIcon(const std::string& pictureName)
+void QtFormWindow::setIcon(const std::string& pictureName)
 {
     QWindow::setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromStdString(pictureName)));
 }
 
-void FormView::resize(Size pixels)
+void QtFormWindow::resize(Size pixels)
 {
     QWindow::resize(pixels.width, pixels.height);
 }
 
-void FormView::setFrameSize(Size frame)
+void QtFormWindow::setFrameSize(Size frame)
 {
     if (frame == frameSize_)
         return;
@@ -55,18 +55,18 @@ void FormView::setFrameSize(Size frame)
         repaint(frameRect());
 }
 
-QRect FormView::frameRect() const
+QRect QtFormWindow::frameRect() const
 {
     const Size frame = mapping().frame();
     return QRect(0, 0, frame.width, frame.height);
 }
 
-void FormView::move(Point pixels)
+void QtFormWindow::move(Point pixels)
 {
     setPosition(monitor_.topLeft() + QPoint(pixels.x, pixels.y));
 }
 
-void FormView::placeOn(const Monitor& monitor)
+void QtFormWindow::placeOn(const Monitor& monitor)
 {
     // The handle is a screen of Qt's (runtime/qt/monitors.h), as long as Qt
     // still lists it.
@@ -81,7 +81,7 @@ void FormView::placeOn(const Monitor& monitor)
 // state as well: panels and docks then give way to it on any desktop, and
 // on Wayland, where a client cannot place its windows, that is the only
 // way to cover an output.
-bool FormView::coversItsScreen() const
+bool QtFormWindow::coversItsScreen() const
 {
     const QScreen* screen = this->screen();
     const QRect monitor = monitor_.isNull() && screen ? screen->geometry() : monitor_;
@@ -93,7 +93,7 @@ bool FormView::coversItsScreen() const
            near(window.right(), monitor.right()) && near(window.bottom(), monitor.bottom());
 }
 
-void FormView::show(WindowState state)
+void QtFormWindow::show(WindowState state)
 {
     if (host_) {
         QWindow::show();
@@ -113,7 +113,7 @@ void FormView::show(WindowState state)
     requestActivate();
 }
 
-void FormView::setTopMost()
+void QtFormWindow::setTopMost()
 {
     const bool visible = isVisible();
     setFlag(Qt::WindowStaysOnTopHint, true);
@@ -121,7 +121,7 @@ void FormView::setTopMost()
         QWindow::show();
 }
 
-void FormView::hostIn(uint64_t nativeWindow)
+void QtFormWindow::hostIn(uint64_t nativeWindow)
 {
     // The host owns its window and dismisses the clock itself: nothing here
     // may take the pointer, the keyboard or the stacking order from it.
@@ -134,7 +134,7 @@ void FormView::hostIn(uint64_t nativeWindow)
 // Only what changed is repainted, over the pictures painted on the form, and
 // only once the handlers now running are done: a second's changes make one
 // repaint.
-void FormView::changesPending()
+void QtFormWindow::changesPending()
 {
     if (repaintQueued_)
         return;
@@ -142,7 +142,7 @@ void FormView::changesPending()
     QMetaObject::invokeMethod(this, [this] { repaintChanges(); }, Qt::QueuedConnection);
 }
 
-void FormView::repaintChanges()
+void QtFormWindow::repaintChanges()
 {
     repaintQueued_ = false;
     QRegion changed;
@@ -157,7 +157,7 @@ void FormView::repaintChanges()
     repaint(changed);
 }
 
-void FormView::exposeEvent(QExposeEvent*)
+void QtFormWindow::exposeEvent(QExposeEvent*)
 {
     if (!isExposed())
         return;
@@ -176,14 +176,14 @@ void FormView::exposeEvent(QExposeEvent*)
         store_.show(whole);
 }
 
-void FormView::resizeEvent(QResizeEvent*)
+void QtFormWindow::resizeEvent(QResizeEvent*)
 {
     painted_ = false;
     if (isExposed())
         repaint(frameRect());
 }
 
-void FormView::repaint(const QRegion& changed)
+void QtFormWindow::repaint(const QRegion& changed)
 {
     const QRegion region = changed & frameRect();
     if (!isExposed() || region.isEmpty())
@@ -225,7 +225,7 @@ void FormView::repaint(const QRegion& changed)
     ++paints_;
 }
 
-void FormView::prepareSurface()
+void QtFormWindow::prepareSurface()
 {
     if (mapping().miniature()) {
         xSurface_.reset();
@@ -237,7 +237,7 @@ void FormView::prepareSurface()
         store_.resize(size());
 }
 
-void FormView::setBackColour(Colour colour)
+void QtFormWindow::setBackColour(Colour colour)
 {
     painter_.setBackColour(colour);
     painted_ = false;
@@ -245,7 +245,7 @@ void FormView::setBackColour(Colour colour)
         repaint(frameRect());
 }
 
-void FormView::setBrightness(int percent)
+void QtFormWindow::setBrightness(int percent)
 {
     if (percent == painter_.brightness())
         return;
@@ -254,14 +254,14 @@ void FormView::setBrightness(int percent)
         repaint(frameRect());
 }
 
-QImage FormView::shown() const
+QImage QtFormWindow::shown() const
 {
     if (xSurface_)
         return xSurface_->read();
     return store_.read();
 }
 
-QImage FormView::grab(const QRect& area) const
+QImage QtFormWindow::grab(const QRect& area) const
 {
     const QRect what = area.isNull() ? frameRect() : area;
     const double dpr = painter_.ratio();
@@ -273,13 +273,13 @@ QImage FormView::grab(const QRect& area) const
     return image;
 }
 
-void FormView::paintPicture(const Picture& picture, const RectF& target)
+void QtFormWindow::paintPicture(const Picture& picture, const RectF& target)
 {
     painter_.addPicture(picture, target, mapping().frame());
     repaint(QRectF(target.x, target.y, target.width, target.height).toAlignedRect());
 }
 
-QImage FormView::renderBackground() const
+QImage QtFormWindow::renderBackground() const
 {
     const double dpr = painter_.ratio();
     QImage image(frameRect().size() * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -289,28 +289,28 @@ QImage FormView::renderBackground() const
     return image;
 }
 
-bool FormView::isBare(const QPointF& position) const
+bool QtFormWindow::isBare(const QPointF& position) const
 {
     return !form_.controlAt(mapping().toFrame(position.x(), position.y()));
 }
 
-void FormView::mousePressEvent(QMouseEvent* event)
+void QtFormWindow::mousePressEvent(QMouseEvent* event)
 {
     click_.press(event->button() == Qt::LeftButton, isBare(event->position()));
 }
 
-void FormView::mouseReleaseEvent(QMouseEvent* event)
+void QtFormWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (click_.release(event->button() == Qt::LeftButton, isBare(event->position())))
         form_.raiseClick();
 }
 
-void FormView::mouseDoubleClickEvent(QMouseEvent* event)
+void QtFormWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     mousePressEvent(event);
 }
 
-void FormView::keyPressEvent(QKeyEvent* event)
+void QtFormWindow::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     const std::u16string_view typed(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
@@ -318,7 +318,7 @@ void FormView::keyPressEvent(QKeyEvent* event)
         form_.raiseKeyPress(*key);
 }
 
-void FormView::closeEvent(QCloseEvent* event)
+void QtFormWindow::closeEvent(QCloseEvent* event)
 {
     // Any other close of the window goes through the unload event too.
     event->ignore();

@@ -23,10 +23,10 @@
 
 namespace rt {
 
-class FormView final : public QWindow, public FormWindow {
+class QtFormWindow final : public QWindow, public FormWindow {
 public:
-    explicit FormView(Form& form);
-    ~FormView() override;
+    explicit QtFormWindow(Form& form);
+    ~QtFormWindow() override;
 
     // FormWindow
     void setTitle(const std::string& title) override;
