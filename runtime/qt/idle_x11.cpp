@@ -104,12 +104,16 @@ bool XIdleTimeSource::watch(int idleMs, QString& error)
 // Comparisons, not transitions: an alarm set while its test already holds
 // (the user came back before it was set) fires at once, and one that has
 // fired rests until it is set again, so that each crossing is told once.
+// The two tests meet without overlap: idleness at the idle time or past it,
+// the user's return one millisecond below it. A return tested at the idle
+// time itself holds on the very value that raised idleness when the server
+// raised it on the dot, and would fire at once as a false return.
 void XIdleTimeSource::arm(bool forIdleness)
 {
     waitingForIdleness_ = forIdleness;
     const uint32_t mask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE | XCB_SYNC_CA_TEST_TYPE |
                           XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
-    const xcb_sync_int64_t value = syncValue(idleMs_);
+    const xcb_sync_int64_t value = syncValue(forIdleness ? idleMs_ : idleMs_ - 1);
     const xcb_sync_int64_t delta = syncValue(0);
     const uint32_t list[] = {counter_,
                              XCB_SYNC_VALUETYPE_ABSOLUTE,
@@ -128,20 +132,29 @@ void XIdleTimeSource::arm(bool forIdleness)
     xcb_flush(connection_);
 }
 
+void XIdleTimeSource::alarmFired(bool idle)
+{
+    // A fired alarm rests, so one whose value tells no crossing (a late
+    // notice of an earlier setting) is set again as it was: left resting,
+    // nothing more would ever be heard.
+    if (idle != waitingForIdleness_) {
+        arm(waitingForIdleness_);
+        return;
+    }
+    arm(!idle);
+    if (idle && onIdle)
+        onIdle();
+    else if (!idle && onActive)
+        onActive();
+}
+
 void XIdleTimeSource::readEvents()
 {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         if ((event->response_type & 0x7F) == firstEvent_ + XCB_SYNC_ALARM_NOTIFY) {
             const auto* notify = reinterpret_cast<xcb_sync_alarm_notify_event_t*>(event);
-            const bool idle = valueOf(notify->counter_value) >= idleMs_;
-            if (notify->alarm == alarm_ && notify->state != XCB_SYNC_ALARMSTATE_DESTROYED &&
-                idle == waitingForIdleness_) {
-                arm(!idle);
-                if (idle && onIdle)
-                    onIdle();
-                else if (!idle && onActive)
-                    onActive();
-            }
+            if (notify->alarm == alarm_ && notify->state != XCB_SYNC_ALARMSTATE_DESTROYED)
+                alarmFired(valueOf(notify->counter_value) >= idleMs_);
         }
         std::free(event);
     }

@@ -33,6 +33,7 @@ private:
     // Sets the alarm to fire when the counter goes past the idle time
     // (waiting for idleness) or back below it (waiting for the user).
     void arm(bool forIdleness);
+    void alarmFired(bool idle);
     void readEvents();
 
     xcb_connection_t* connection_;
