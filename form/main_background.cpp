@@ -1,39 +1,42 @@
 #include "form/main_background.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTimer>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bells/all_day_ringer.h"
+#include "runtime/qt/app.h"
 #include "runtime/qt/background_lock.h"
+#include "runtime/qt/child_program.h"
 #include "runtime/qt/idle_mutter.h"
 #include "runtime/qt/idle_source.h"
+#include "runtime/qt/program_file.h"
 #include "runtime/qt/services.h"
 #include "runtime/qt/settings_file.h"
 #include "runtime/qt/sound.h"
 #include "runtime/qt/termination.h"
+#include "runtime/qt/wake_up.h"
 
 namespace {
 
-void complain(const QString& text)
+void complain(const std::string& text)
 {
-    std::fprintf(stderr, "shipclock: %s\n", qPrintable(text));
+    std::fprintf(stderr, "shipclock: %s\n", text.c_str());
     std::fflush(stderr);
 }
 
 // The clock the waiting program shows: this same program, full screen,
 // with the bells as settled here.
-QStringList clockArguments(const bells::BellSettings& bells, bool bellsAllDay)
+std::vector<std::string> clockArguments(const bells::BellSettings& bells, bool bellsAllDay)
 {
-    QStringList args;
+    std::vector<std::string> args;
     if (!bells.enabled || bellsAllDay)
-        args << QStringLiteral("--no-bells");
-    args << QStringLiteral("--quiet-hours") << QString::fromStdString(bells.quietHours.text());
-    args << QStringLiteral("--bell-volume") << QString::number(bells.volume);
+        args.push_back("--no-bells");
+    args.insert(args.end(), {"--quiet-hours", bells.quietHours.text()});
+    args.insert(args.end(), {"--bell-volume", std::to_string(bells.volume)});
     return args;
 }
 
@@ -43,28 +46,24 @@ class BellsAllDay {
 public:
     explicit BellsAllDay(const bells::BellSettings& settings)
         : player_(rt::makeSystemSoundPlayer(settings.volume)),
-          ringer_(*player_, settings, rt::executableFolder())
+          ringer_(*player_, settings, rt::executableFolder()),
+          wakeUp_([this] { wakeUp_.start(int(ringer_.tick(clock_.now()))); })
     {
-        timer_.setSingleShot(true);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start(int(bells::AllDayRinger::untilNextWake(clock_.now())));
+        wakeUp_.start(int(bells::AllDayRinger::untilNextWake(clock_.now())));
     }
 
 private:
-    void tick() { timer_.start(int(ringer_.tick(clock_.now()))); }
-
     rt::QtClock clock_;
     std::unique_ptr<rt::SoundPlayer> player_;
     bells::AllDayRinger ringer_;
-    QTimer timer_;
+    rt::QtWakeUp wakeUp_;
 };
 
 // The clock beside this program; this program itself where it is the clock.
-QString clockProgram()
+std::string clockProgram()
 {
-    const QString beside = QString::fromStdString(rt::executableFolder()) + QStringLiteral("/shipclock");
-    return QFileInfo(beside).isExecutable() ? beside : rt::executableFile();
+    const std::string beside = rt::executableFolder() + "/shipclock";
+    return ::access(beside.c_str(), X_OK) == 0 ? beside : rt::executableFile();
 }
 
 int wait(const background::BackgroundSettings& settings, const bells::BellSettings& bells)
@@ -74,53 +73,45 @@ int wait(const background::BackgroundSettings& settings, const bells::BellSettin
                     int(holder));
         return 0;
     }
-    QString missing;
+    std::string missing;
     const std::unique_ptr<rt::IdleSource> idle = rt::openIdleSource(missing);
     if (!idle) {
-        complain(QStringLiteral("cannot tell when the desktop is idle: ") + missing);
+        complain("cannot tell when the desktop is idle: " + missing);
         return 2;
     }
 
-    QProcess clock;
-    clock.setProgram(clockProgram());
-    clock.setArguments(clockArguments(bells, settings.bellsAllDay));
-    clock.setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(&clock, &QProcess::errorOccurred, [&clock](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            complain(QStringLiteral("cannot start the clock %1: %2").arg(clock.program(), clock.errorString()));
-    });
-    QObject::connect(&clock, &QProcess::finished, [](int code, QProcess::ExitStatus status) {
-        if (status == QProcess::CrashExit)
-            complain(QStringLiteral("the clock ended abnormally; waiting for the next idle period"));
+    rt::ChildProgram clock(clockProgram(), clockArguments(bells, settings.bellsAllDay));
+    clock.onFailedToStart = [&clock](const std::string& why) {
+        complain("cannot start the clock " + clock.program() + ": " + why);
+    };
+    clock.onEnded = [](bool crashed, int code) {
+        if (crashed)
+            complain("the clock ended abnormally; waiting for the next idle period");
         else if (code != 0)
-            complain(QStringLiteral("the clock ended with exit code %1; waiting for the next idle period").arg(code));
-    });
+            complain("the clock ended with exit code " + std::to_string(code) + "; waiting for the next idle period");
+    };
 
     idle->onIdle = [&clock] {
         // What holds a screen saver off holds the clock off.
-        if (clock.state() == QProcess::NotRunning && !rt::sessionInhibitsIdleness())
+        if (!clock.running() && !rt::sessionInhibitsIdleness())
             clock.start();
     };
-    idle->onLost = [](const QString& why) {
-        complain(why + QStringLiteral("; the session has ended"));
-        QCoreApplication::exit(1);
+    idle->onLost = [](const std::string& why) {
+        complain(why + "; the session has ended");
+        rt::WindowlessApp::exit(1);
     };
-    if (QString error; !idle->watch(settings.idleSeconds * 1000, error)) {
-        complain(QStringLiteral("%1 refused to watch for idleness: %2").arg(idle->name(), error));
+    if (std::string error; !idle->watch(settings.idleSeconds * 1000, error)) {
+        complain(idle->name() + " refused to watch for idleness: " + error);
         return 2;
     }
     std::unique_ptr<BellsAllDay> allDay;
     if (settings.bellsAllDay)
         allDay = std::make_unique<BellsAllDay>(bells);
 
-    rt::endOnTermination([] { QCoreApplication::exit(0); });
-    const int status = QCoreApplication::exec();
+    rt::endOnTermination([] { rt::WindowlessApp::exit(0); });
+    const int status = rt::WindowlessApp::exec();
     // The shown clock goes with the program that showed it.
-    if (clock.state() != QProcess::NotRunning) {
-        clock.terminate();
-        if (!clock.waitForFinished(3000))
-            clock.kill();
-    }
+    clock.stop(3000);
     return status;
 }
 
@@ -128,9 +119,8 @@ int wait(const background::BackgroundSettings& settings, const bells::BellSettin
 
 int runBackground(int argc, char** argv, const CommandLine& commandLine)
 {
-    const QCoreApplication core(argc, argv);
+    const rt::WindowlessApp app(argc, argv);
     const settings::Settings settled = settings::settle(
-        rt::readSettingsFile(rt::settingsFilePath(), {settings::Part::Bells, settings::Part::Background}, complain),
-        commandLine.settings);
+        rt::readUserSettings({settings::Part::Bells, settings::Part::Background}, complain), commandLine.settings);
     return wait(settled.background, settled.bells);
 }

@@ -90,7 +90,7 @@ QString monitorsLabel(display::Monitors monitors)
 
 SettingsDialog::SettingsDialog(const QString& path, const bells::BellSettings& settings,
                                std::function<void(int)> strike, QWidget* parent, QString program)
-    : QDialog(parent), path_(path), program_(program.isEmpty() ? rt::executableFile() : std::move(program)),
+    : QDialog(parent), path_(path), program_(program.isEmpty() ? QString::fromStdString(rt::executableFile()) : std::move(program)),
       strike_(std::move(strike))
 {
     // A bad value in the file was told about where the clock reads it.

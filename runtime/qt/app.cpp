@@ -24,6 +24,23 @@ int runForm(QApplication& app, Form& form)
     });
 }
 
+WindowlessApp::WindowlessApp(int argc, char** argv)
+    : argc_(argc), core_(std::make_unique<QCoreApplication>(argc_, argv))
+{
+}
+
+WindowlessApp::~WindowlessApp() = default;
+
+int WindowlessApp::exec()
+{
+    return QCoreApplication::exec();
+}
+
+void WindowlessApp::exit(int status)
+{
+    QCoreApplication::exit(status);
+}
+
 void installFontSubstitutes()
 {
     static bool done = false;

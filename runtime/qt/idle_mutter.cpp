@@ -36,7 +36,7 @@ std::unique_ptr<MutterIdleSource> MutterIdleSource::open(IdleOffers& offers)
 MutterIdleSource::MutterIdleSource() = default;
 MutterIdleSource::~MutterIdleSource() = default;
 
-bool MutterIdleSource::watch(int idleMs, QString& error)
+bool MutterIdleSource::watch(int idleMs, std::string& error)
 {
     idleMs_ = quint64(idleMs);
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -51,7 +51,10 @@ bool MutterIdleSource::watch(int idleMs, QString& error)
                 if (QString why; !newOwner.isEmpty() && !addIdleWatch(why))
                     qWarning("shipclock: %s", qPrintable(why));
             });
-    return addIdleWatch(error);
+    QString why;
+    const bool added = addIdleWatch(why);
+    error = why.toStdString();
+    return added;
 }
 
 bool MutterIdleSource::addIdleWatch(QString& error)

@@ -26,8 +26,8 @@ public:
     static std::unique_ptr<MutterIdleSource> open(IdleOffers& offers);
     ~MutterIdleSource() override;
 
-    bool watch(int idleMs, QString& error) override;
-    QString name() const override { return QStringLiteral("GNOME's org.gnome.Mutter.IdleMonitor"); }
+    bool watch(int idleMs, std::string& error) override;
+    std::string name() const override { return "GNOME's org.gnome.Mutter.IdleMonitor"; }
 
 private Q_SLOTS:
     void watchFired(uint id);

@@ -28,27 +28,25 @@ IdleSourceKind chooseIdleSource(const IdleOffers& offers)
     return IdleSourceKind::None;
 }
 
-QString missingIdleSource(const IdleOffers& offers)
+std::string missingIdleSource(const IdleOffers& offers)
 {
-    const QString mutter = QStringLiteral("GNOME's org.gnome.Mutter.IdleMonitor is not on the session bus");
+    const std::string mutter = "GNOME's org.gnome.Mutter.IdleMonitor is not on the session bus";
     if (offers.waylandSession) {
-        const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+        const std::string display = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
         if (!offers.waylandReached)
-            return QStringLiteral("cannot reach the Wayland display %1, and %2").arg(display, mutter);
-        return QStringLiteral("the Wayland compositor at %1 offers neither ext_idle_notifier_v1 nor "
-                              "org_kde_kwin_idle, and %2")
-            .arg(display, mutter);
+            return "cannot reach the Wayland display " + display + ", and " + mutter;
+        return "the Wayland compositor at " + display +
+               " offers neither ext_idle_notifier_v1 nor org_kde_kwin_idle, and " + mutter;
     }
     if (!offers.xSession)
-        return QStringLiteral("no desktop session: neither WAYLAND_DISPLAY nor DISPLAY is set");
-    const QString display = qEnvironmentVariable("DISPLAY");
+        return "no desktop session: neither WAYLAND_DISPLAY nor DISPLAY is set";
+    const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
     if (!offers.xReached)
-        return QStringLiteral("cannot open the X display %1, and %2").arg(display, mutter);
-    return QStringLiteral("the X server at %1 has no IDLETIME counter (the SYNC extension), and %2")
-        .arg(display, mutter);
+        return "cannot open the X display " + display + ", and " + mutter;
+    return "the X server at " + display + " has no IDLETIME counter (the SYNC extension), and " + mutter;
 }
 
-std::unique_ptr<IdleSource> openIdleSource(QString& missing)
+std::unique_ptr<IdleSource> openIdleSource(std::string& missing)
 {
     IdleOffers offers;
     offers.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");

@@ -6,10 +6,9 @@
 // can be read and tested as a table.
 #pragma once
 
-#include <QString>
-
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace rt {
 
@@ -19,13 +18,13 @@ public:
 
     // Starts watching for `idleMs` of idleness. False, with the reason in
     // `error`, when the source refuses.
-    virtual bool watch(int idleMs, QString& error) = 0;
+    virtual bool watch(int idleMs, std::string& error) = 0;
     // What the README and the messages call it.
-    virtual QString name() const = 0;
+    virtual std::string name() const = 0;
 
     std::function<void()> onIdle;                // idle for the set time
     std::function<void()> onActive;              // back after being idle
-    std::function<void(const QString&)> onLost;  // the session is gone
+    std::function<void(const std::string&)> onLost;  // the session is gone
 };
 
 enum class IdleSourceKind { None, Mutter, ExtIdleNotifier, KdeIdle, XIdleTime };
@@ -48,10 +47,10 @@ struct IdleOffers {
 IdleSourceKind chooseIdleSource(const IdleOffers& offers);
 
 // For IdleSourceKind::None: what is missing, in one line.
-QString missingIdleSource(const IdleOffers& offers);
+std::string missingIdleSource(const IdleOffers& offers);
 
 // The session's own source of idleness, as chooseIdleSource picks it among
 // those it offers; nullptr, with what is missing, when it offers none.
-std::unique_ptr<IdleSource> openIdleSource(QString& missing);
+std::unique_ptr<IdleSource> openIdleSource(std::string& missing);
 
 }  // namespace rt

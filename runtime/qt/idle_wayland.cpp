@@ -48,13 +48,12 @@ void WaylandIdleSource::global(void* data, wl_registry* registry, uint32_t id, c
         self->kdeIdle_ = static_cast<org_kde_kwin_idle*>(wl_registry_bind(registry, id, &org_kde_kwin_idle_interface, 1));
 }
 
-QString WaylandIdleSource::name() const
+std::string WaylandIdleSource::name() const
 {
-    return kind_ == IdleSourceKind::KdeIdle ? QStringLiteral("the compositor's org_kde_kwin_idle")
-                                            : QStringLiteral("the compositor's ext_idle_notifier_v1");
+    return kind_ == IdleSourceKind::KdeIdle ? "the compositor's org_kde_kwin_idle" : "the compositor's ext_idle_notifier_v1";
 }
 
-bool WaylandIdleSource::watch(int idleMs, QString& error)
+bool WaylandIdleSource::watch(int idleMs, std::string& error)
 {
     if (kind_ == IdleSourceKind::KdeIdle && kdeIdle_) {
         static const org_kde_kwin_idle_timeout_listener listener = {&WaylandIdleSource::kdeIdle,
@@ -67,11 +66,11 @@ bool WaylandIdleSource::watch(int idleMs, QString& error)
         notification_ = ext_idle_notifier_v1_get_idle_notification(notifier_, uint32_t(idleMs), seat_);
         ext_idle_notification_v1_add_listener(notification_, &listener, this);
     } else {
-        error = QStringLiteral("the compositor offers no idle protocol");
+        error = "the compositor offers no idle protocol";
         return false;
     }
     if (wl_display_flush(display_) < 0) {
-        error = QStringLiteral("the compositor went away");
+        error = "the compositor went away";
         return false;
     }
     socket_ = new QSocketNotifier(wl_display_get_fd(display_), QSocketNotifier::Read);
@@ -90,8 +89,8 @@ void WaylandIdleSource::lost()
 {
     socket_->setEnabled(false);
     if (onLost)
-        onLost(QStringLiteral("the connection to the Wayland display %1 was lost")
-                   .arg(qEnvironmentVariable("WAYLAND_DISPLAY")));
+        onLost("the connection to the Wayland display " + qEnvironmentVariable("WAYLAND_DISPLAY").toStdString() +
+               " was lost");
 }
 
 void WaylandIdleSource::idled(void* data, ext_idle_notification_v1*)

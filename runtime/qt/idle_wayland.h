@@ -30,8 +30,8 @@ public:
 
     // Which of the two protocols to watch with.
     void use(IdleSourceKind kind) { kind_ = kind; }
-    bool watch(int idleMs, QString& error) override;
-    QString name() const override;
+    bool watch(int idleMs, std::string& error) override;
+    std::string name() const override;
 
 private:
     explicit WaylandIdleSource(wl_display* display);

@@ -91,7 +91,7 @@ XIdleTimeSource::~XIdleTimeSource()
     xcb_disconnect(connection_);
 }
 
-bool XIdleTimeSource::watch(int idleMs, QString& error)
+bool XIdleTimeSource::watch(int idleMs, std::string& error)
 {
     Q_UNUSED(error);
     idleMs_ = idleMs;
@@ -161,7 +161,7 @@ void XIdleTimeSource::readEvents()
     if (xcb_connection_has_error(connection_)) {
         notifier_->setEnabled(false);
         if (onLost)
-            onLost(QStringLiteral("the connection to the X display %1 was lost").arg(qEnvironmentVariable("DISPLAY")));
+            onLost("the connection to the X display " + qEnvironmentVariable("DISPLAY").toStdString() + " was lost");
     }
 }
 

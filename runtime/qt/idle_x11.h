@@ -25,8 +25,8 @@ public:
     static std::unique_ptr<XIdleTimeSource> open(IdleOffers& offers);
     ~XIdleTimeSource() override;
 
-    bool watch(int idleMs, QString& error) override;
-    QString name() const override { return QStringLiteral("the X server's idle time (SYNC IDLETIME)"); }
+    bool watch(int idleMs, std::string& error) override;
+    std::string name() const override { return "the X server's idle time (SYNC IDLETIME)"; }
 
 private:
     XIdleTimeSource(xcb_connection_t* connection, xcb_sync_counter_t counter, uint8_t firstEvent);

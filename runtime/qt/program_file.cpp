@@ -5,7 +5,9 @@
 
 namespace rt {
 
-QString executableFile()
+namespace {
+
+QString executablePath()
 {
     // /proc/self/exe names the real file even when we were started through a
     // symlink or from another working directory.
@@ -16,9 +18,16 @@ QString executableFile()
     return path;
 }
 
+}  // namespace
+
+std::string executableFile()
+{
+    return executablePath().toStdString();
+}
+
 std::string executableFolder()
 {
-    return QFileInfo(executableFile()).absolutePath().toStdString();
+    return QFileInfo(executablePath()).absolutePath().toStdString();
 }
 
 }  // namespace rt

@@ -3,14 +3,12 @@
 // background finds the clock it shows there.
 #pragma once
 
-#include <QString>
-
 #include <string>
 
 namespace rt {
 
 // The real file of the running executable.
-QString executableFile();
+std::string executableFile();
 // Its folder.
 std::string executableFolder();
 

@@ -140,6 +140,12 @@ settings::Choices readSettingsFile(const QString& path, std::initializer_list<se
     return settings::read(file, parts, [&warn](const std::string& line) { warn(qt(line)); });
 }
 
+settings::Choices readUserSettings(std::initializer_list<settings::Part> parts,
+                                   const std::function<void(const std::string&)>& warn)
+{
+    return readSettingsFile(settingsFilePath(), parts, [&warn](const QString& line) { warn(line.toStdString()); });
+}
+
 bool writeSettingsFile(const QString& path, const settings::Settings& settings,
                        std::initializer_list<settings::Part> parts, QString& error)
 {

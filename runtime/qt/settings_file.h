@@ -45,6 +45,9 @@ private:
 // is told through `warn`, one line each naming the file (and the key).
 settings::Choices readSettingsFile(const QString& path, std::initializer_list<settings::Part> parts,
                                    const std::function<void(const QString&)>& warn);
+// The same for the user's own file, at settingsFilePath().
+settings::Choices readUserSettings(std::initializer_list<settings::Part> parts,
+                                   const std::function<void(const std::string&)>& warn);
 
 // Writes every key of the parts, making the folder when needed; the file's
 // other keys stay as they are. False, with the reason in `error`, when the

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 
 #include "runtime/qt/idle_x11.h"
 #include "support/xsession.h"
@@ -49,8 +50,8 @@ TEST(XIdleTime, HearsEveryIdlenessAndEveryReturn)
     int idlenesses = 0, returns = 0;
     idle->onIdle = [&] { ++idlenesses; };
     idle->onActive = [&] { ++returns; };
-    QString error;
-    ASSERT_TRUE(idle->watch(kIdleMs, error)) << error.toStdString();
+    std::string error;
+    ASSERT_TRUE(idle->watch(kIdleMs, error)) << error;
 
     // Input at varying moments after each idleness, so that the server's
     // alarms fall on every phase of its millisecond clock.

@@ -137,9 +137,9 @@ TEST(IdleSource, TheMostSpecificOneTheSessionOffers)
         EXPECT_EQ(rt::chooseIdleSource(c.offers), c.chosen) << c.session;
 
     rt::IdleOffers none;
-    EXPECT_EQ(rt::missingIdleSource(none).toStdString(), "no desktop session: neither WAYLAND_DISPLAY nor DISPLAY is set");
+    EXPECT_EQ(rt::missingIdleSource(none), "no desktop session: neither WAYLAND_DISPLAY nor DISPLAY is set");
     none.waylandSession = none.waylandReached = true;
-    EXPECT_NE(rt::missingIdleSource(none).indexOf(QStringLiteral("neither ext_idle_notifier_v1 nor org_kde_kwin_idle")), -1);
+    EXPECT_NE(rt::missingIdleSource(none).find("neither ext_idle_notifier_v1 nor org_kde_kwin_idle"), std::string::npos);
 }
 
 namespace {
