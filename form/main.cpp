@@ -24,6 +24,7 @@
 #include "runtime/qt/display_sound.h"
 #include "runtime/qt/host_window.h"
 #include "runtime/qt/monitors.h"
+#include "runtime/qt/options.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
 #include "runtime/qt/settings_file.h"
@@ -39,18 +40,10 @@ void complain(const QString& text)
     std::fprintf(stderr, "shipclock: %s\n", qPrintable(text));
 }
 
-void say(const QString& text)
+void say(const std::string& text)
 {
-    std::fputs(qPrintable(text), stdout);
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
-}
-
-QStringList argumentsOf(int argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
 }
 
 // The waiting program is a file of its own that loads nothing of Qt's
@@ -90,12 +83,12 @@ int main(int argc, char** argv)
 {
     rt::catchTermination();
     CommandLine commandLine;
-    if (QString error; !parseCommandLine(argumentsOf(argc, argv), commandLine, error)) {
-        complain(error);
+    if (std::string error; !parseCommandLine(rt::programArguments(argc, argv), commandLine, error)) {
+        complain(QString::fromStdString(error));
         return 2;
     }
     if (commandLine.action == CommandLine::Action::Version) {
-        say(versionText() + QLatin1Char('\n'));
+        say(versionText() + '\n');
         return 0;
     }
     if (commandLine.action == CommandLine::Action::Help) {

@@ -4,19 +4,18 @@
 // options.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "form/main_background.h"
+#include "runtime/qt/options.h"
 #include "runtime/qt/termination.h"
 
 int main(int argc, char** argv)
 {
     rt::catchTermination();
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     CommandLine commandLine;
-    if (QString error; !parseCommandLine(arguments, commandLine, error)) {
-        std::fprintf(stderr, "shipclock: %s\n", qPrintable(error));
+    if (std::string error; !parseCommandLine(rt::programArguments(argc, argv), commandLine, error)) {
+        std::fprintf(stderr, "shipclock: %s\n", error.c_str());
         return 2;
     }
     const int status = runBackground(argc, argv, commandLine);

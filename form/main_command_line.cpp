@@ -1,19 +1,25 @@
 #include "form/main_command_line.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
+#include <optional>
 
-#include <string>
+#include "runtime/options.h"
 
 namespace {
 
-const QString kRoot = QStringLiteral("root");
-const QString kWindowId = QStringLiteral("window-id");
-const QString kSettings = QStringLiteral("settings");
-const QString kBackground = QStringLiteral("background");
-const QString kHelp = QStringLiteral("help");
-const QString kVersion = QStringLiteral("version");
+const std::string kRoot = "root";
+const std::string kWindowId = "window-id";
+const std::string kSettings = "settings";
+const std::string kBackground = "background";
+const std::string kHelp = "help";
+const std::string kVersion = "version";
 const char* const kWindowIdWants = "a window id, in hexadecimal with 0x or in decimal";
+
+const char* const kDescription =
+    "A full-screen nautical clock that strikes the ship's bells every half hour.\n"
+    "Settings are read from $XDG_CONFIG_HOME/shipclock/shipclock.conf\n"
+    "(~/.config/shipclock/shipclock.conf); the options below win over it.\n"
+    "Your own dates, shown with the holidays, are read from\n"
+    "$XDG_CONFIG_HOME/shipclock/dates.txt.";
 
 // Where in the help the settings of a part come, among the program's own
 // options.
@@ -22,167 +28,146 @@ constexpr Entry kHelpOrder[] = {Entry::Root,     Entry::WindowId,   Entry::Bells
                                 Entry::Display,  Entry::Settings,   Entry::Background,
                                 Entry::BackgroundSettings, Entry::Help, Entry::Version};
 
-QString latin1(const char* text)
+rt::CommandLineOption optionOf(const settings::Option& option)
 {
-    return QString::fromLatin1(text);
+    return {{option.name}, option.help, option.valueName ? option.valueName : ""};
 }
 
-QCommandLineOption optionOf(const settings::Option& option)
-{
-    if (option.valueName)
-        return {latin1(option.name), latin1(option.help), latin1(option.valueName)};
-    return {latin1(option.name), latin1(option.help)};
-}
-
-void addSettingsOf(QCommandLineParser& parser, settings::Part part)
+void addSettingsOf(std::vector<rt::CommandLineOption>& options, settings::Part part)
 {
     for (const settings::Key& key : settings::keys())
         if (key.part == part && key.option.name)
-            parser.addOption(optionOf(key.option));
+            options.push_back(optionOf(key.option));
 }
 
-void addEntry(QCommandLineParser& parser, Entry entry)
+void addEntry(std::vector<rt::CommandLineOption>& options, Entry entry)
 {
     switch (entry) {
     case Entry::Root:
-        parser.addOption({kRoot, QStringLiteral("Draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window.")});
+        options.push_back({{kRoot}, "Draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window.", ""});
         break;
     case Entry::WindowId:
-        parser.addOption({kWindowId, QStringLiteral("Draw into the window with this id."), QStringLiteral("ID")});
+        options.push_back({{kWindowId}, "Draw into the window with this id.", "ID"});
         break;
     case Entry::Bells:
-        addSettingsOf(parser, settings::Part::Bells);
+        addSettingsOf(options, settings::Part::Bells);
         break;
     case Entry::Display:
-        addSettingsOf(parser, settings::Part::Display);
+        addSettingsOf(options, settings::Part::Display);
         break;
     case Entry::Settings:
-        parser.addOption({kSettings, QStringLiteral("Open the settings window.")});
+        options.push_back({{kSettings}, "Open the settings window.", ""});
         break;
     case Entry::Background:
-        parser.addOption({kBackground, QStringLiteral("Wait in the background and show the clock whenever the desktop has been idle\n"
-                                                      "for a while; one per session.")});
+        options.push_back({{kBackground},
+                           "Wait in the background and show the clock whenever the desktop has been idle\n"
+                           "for a while; one per session.",
+                           ""});
         break;
     case Entry::BackgroundSettings:
-        addSettingsOf(parser, settings::Part::Background);
+        addSettingsOf(options, settings::Part::Background);
         break;
     case Entry::Help:
-        parser.addOption({{QStringLiteral("h"), kHelp}, QStringLiteral("Show this help and exit.")});
+        options.push_back({{"h", kHelp}, "Show this help and exit.", ""});
         break;
     case Entry::Version:
-        parser.addOption({kVersion, QStringLiteral("Show the version and exit.")});
+        options.push_back({{kVersion}, "Show the version and exit.", ""});
         break;
     }
 }
 
-void describeOptions(QCommandLineParser& parser)
+std::vector<rt::CommandLineOption> options()
 {
-    // Screen-saver hosts pass -root; every option may be spelt with one dash.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "A full-screen nautical clock that strikes the ship's bells every half hour.\n"
-        "Settings are read from $XDG_CONFIG_HOME/shipclock/shipclock.conf\n"
-        "(~/.config/shipclock/shipclock.conf); the options below win over it.\n"
-        "Your own dates, shown with the holidays, are read from\n"
-        "$XDG_CONFIG_HOME/shipclock/dates.txt."));
+    std::vector<rt::CommandLineOption> options;
     for (Entry entry : kHelpOrder)
-        addEntry(parser, entry);
+        addEntry(options, entry);
+    return options;
 }
 
-QString hint()
-{
-    return QStringLiteral("; see shipclock --help");
-}
+const char* const kHint = "; see shipclock --help";
 
 // The argument as the user wrote it, for messages: "-root" stays "-root".
-QString spelling(const QStringList& arguments, const QString& name)
+std::string spelling(const std::vector<std::string>& arguments, const std::string& name)
 {
-    for (const QString& arg : arguments) {
-        const QString bare = arg.section(QLatin1Char('='), 0, 0);
-        if (bare == QLatin1String("--") + name || bare == QLatin1String("-") + name)
+    for (const std::string& arg : arguments) {
+        const std::string bare = arg.substr(0, arg.find('='));
+        if (bare == "--" + name || bare == "-" + name)
             return bare;
     }
-    return QLatin1String("--") + name;
+    return "--" + name;
 }
 
 // A value-taking option at the very end has lost its value: what it needs.
-std::optional<QString> lostValue(const QStringList& arguments)
+std::optional<std::string> lostValue(const std::vector<std::string>& arguments)
 {
     if (arguments.size() < 2)
         return std::nullopt;
-    const auto endsWith = [&](const QString& name) { return arguments.constLast() == spelling(arguments, name); };
+    const auto endsWith = [&](const std::string& name) { return arguments.back() == spelling(arguments, name); };
     if (endsWith(kWindowId))
-        return QStringLiteral("%1 needs %2").arg(spelling(arguments, kWindowId), latin1(kWindowIdWants));
+        return spelling(arguments, kWindowId) + " needs " + kWindowIdWants;
     for (const settings::Key& key : settings::keys()) {
         const settings::Option& option = key.option;
-        if (option.name && option.valueName && endsWith(latin1(option.name)))
-            return QStringLiteral("%1 needs %2").arg(spelling(arguments, latin1(option.name)), latin1(option.wants));
+        if (option.name && option.valueName && endsWith(option.name))
+            return spelling(arguments, option.name) + " needs " + option.wants;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-bool parseCommandLine(const QStringList& arguments, CommandLine& request, QString& error)
+bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& request, std::string& error)
 {
-    QCommandLineParser parser;
-    describeOptions(parser);
-    if (!parser.parse(arguments)) {
-        if (!parser.unknownOptionNames().isEmpty()) {
-            const QString name = parser.unknownOptionNames().constFirst();
-            error = QStringLiteral("unknown option %1").arg(spelling(arguments, name)) + hint();
-            return false;
-        }
-        error = lostValue(arguments).value_or(parser.errorText()) + hint();
+    const rt::ParsedCommandLine parsed = rt::parseCommandLineOptions(arguments, options());
+    if (parsed.unknownOption) {
+        error = "unknown option " + spelling(arguments, *parsed.unknownOption) + kHint;
         return false;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()) + hint();
+    if (parsed.error) {
+        error = lostValue(arguments).value_or(*parsed.error) + kHint;
+        return false;
+    }
+    if (!parsed.positional.empty()) {
+        error = "unexpected argument \"" + parsed.positional.front() + "\"" + kHint;
         return false;
     }
 
     for (const settings::Key& key : settings::keys()) {
         const settings::Option& option = key.option;
-        const QString name = latin1(option.name);
-        if (!option.name || !parser.isSet(name))
+        if (!option.name || !parsed.isSet(option.name))
             continue;
-        const QString value = option.valueName ? parser.value(name) : QString();
-        if (!option.take(value.toStdString(), request.settings)) {
-            error = QStringLiteral("%1 takes %2, not \"%3\"")
-                        .arg(spelling(arguments, name), latin1(option.wants), value) +
-                    hint();
+        const std::string value = parsed.value(option.name);
+        if (!option.take(value, request.settings)) {
+            error = spelling(arguments, option.name) + " takes " + option.wants + ", not \"" + value + "\"" + kHint;
             return false;
         }
     }
 
-    request.host.root = parser.isSet(kRoot);
-    if (parser.isSet(kWindowId))
-        request.host.windowId = parser.value(kWindowId);
+    request.host.root = parsed.isSet(kRoot);
+    if (parsed.isSet(kWindowId))
+        request.host.windowId = parsed.value(kWindowId);
 
-    if (parser.isSet(kBackground) && request.host.hosted()) {
-        error = QStringLiteral("%1 shows the clock on its own and takes no host's window").arg(spelling(arguments, kBackground)) + hint();
+    if (parsed.isSet(kBackground) && request.host.hosted()) {
+        error = spelling(arguments, kBackground) + " shows the clock on its own and takes no host's window" + kHint;
         return false;
     }
 
-    if (parser.isSet(kHelp))
+    if (parsed.isSet(kHelp))
         request.action = CommandLine::Action::Help;
-    else if (parser.isSet(kVersion))
+    else if (parsed.isSet(kVersion))
         request.action = CommandLine::Action::Version;
-    else if (parser.isSet(kSettings))
+    else if (parsed.isSet(kSettings))
         request.action = CommandLine::Action::Settings;
-    else if (parser.isSet(kBackground))
+    else if (parsed.isSet(kBackground))
         request.action = CommandLine::Action::Background;
     return true;
 }
 
-QString commandLineHelp()
+std::string commandLineHelp()
 {
-    QCommandLineParser parser;
-    describeOptions(parser);
-    return parser.helpText();
+    return rt::commandLineOptionsHelp(kDescription, options());
 }
 
-QString versionText()
+std::string versionText()
 {
-    return QStringLiteral("shipclock " SHIPCLOCK_VERSION);
+    return "shipclock " SHIPCLOCK_VERSION;
 }

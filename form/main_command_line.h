@@ -3,15 +3,16 @@
 // desktop to go idle, the settings dialog, or a word about the program; and
 // the settings given there, which win over the file's. Its options and
 // their help are those of the program itself beside one for each setting
-// (settings/schema.h).
+// (settings/schema.h); the platform's parser only splits the arguments and
+// lays out the help (runtime/options.h).
 // It is read before anything needs a display, so that --help, --version
 // and a mistyped option answer in any terminal.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
-#include "runtime/qt/host_request.h"
+#include "runtime/host_request.h"
 #include "settings/schema.h"
 
 struct CommandLine {
@@ -25,10 +26,10 @@ struct CommandLine {
 // the single-dash spellings that screen-saver hosts use (-root). False, with
 // a one-line message naming the option, for an unknown option, a missing
 // value or a bad one.
-bool parseCommandLine(const QStringList& arguments, CommandLine& request, QString& error);
+bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& request, std::string& error);
 
 // The text --help prints. Needs the application object.
-QString commandLineHelp();
+std::string commandLineHelp();
 
 // "shipclock 1.1.0.14".
-QString versionText();
+std::string versionText();

@@ -5,10 +5,27 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace rt {
 
 namespace {
+// A window id: hexadecimal with a leading 0x, or decimal. Nullopt when the
+// text is neither, or is 0.
+std::optional<uint32_t> parseWindowId(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qulonglong value = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toULongLong(&ok, 16);
+    else if (!t.isEmpty() && t.at(0).isDigit())
+        value = t.toULongLong(&ok, 10);
+    if (!ok || value == 0 || value > 0xFFFFFFFFull)
+        return std::nullopt;
+    return uint32_t(value);
+}
+
 QString hex(uint32_t id)
 {
     return QStringLiteral("0x%1").arg(id, 0, 16);
@@ -30,10 +47,11 @@ std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, QSt
     const uint32_t root = screens.rem ? screens.data->root : 0;
 
     if (request.windowId) {
-        const auto id = parseWindowId(*request.windowId);
+        const QString written = QString::fromStdString(*request.windowId);
+        const auto id = parseWindowId(written);
         if (!id) {
             error = QStringLiteral("cannot read the window id \"%1\": give it in hexadecimal with 0x, or in decimal")
-                        .arg(*request.windowId);
+                        .arg(written);
             return nullptr;
         }
         w->id_ = *id;

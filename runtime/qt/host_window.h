@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "runtime/platform.h"
-#include "runtime/qt/host_request.h"
+#include "runtime/host_request.h"
 
 class QSocketNotifier;
 struct xcb_connection_t;

@@ -16,11 +16,11 @@
 
 namespace {
 
-QString errorOf(QStringList args, CommandLine& line)
+std::string errorOf(std::vector<std::string> args, CommandLine& line)
 {
-    args.prepend(QStringLiteral("shipclock"));
-    QString error;
-    return parseCommandLine(args, line, error) ? QString() : error;
+    args.insert(args.begin(), "shipclock");
+    std::string error;
+    return parseCommandLine(args, line, error) ? std::string() : error;
 }
 
 }  // namespace
@@ -39,24 +39,22 @@ TEST(IdleAfter, MinutesOrSecondsUpToADayAndNothingElse)
     for (const auto& c : cases) {
         EXPECT_EQ(background::parseIdleAfter(c.value), c.seconds) << '"' << c.value << '"';
         CommandLine line;
-        const QString error = errorOf({"--background", "--idle-after", QString::fromLatin1(c.value)}, line);
+        const std::string error = errorOf({"--background", "--idle-after", c.value}, line);
         if (c.seconds) {
-            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_TRUE(error.empty()) << error;
             EXPECT_EQ(line.action, CommandLine::Action::Background);
             EXPECT_EQ(line.settings.background.idleSeconds, c.seconds);
         } else {
-            EXPECT_EQ(error.toStdString(),
-                      QStringLiteral("--idle-after takes whole minutes, or whole seconds with an s (90s), more than "
-                                     "none and at most a day, not \"%1\"; see shipclock --help")
-                          .arg(QString::fromLatin1(c.value))
-                          .toStdString());
+            EXPECT_EQ(error, std::string("--idle-after takes whole minutes, or whole seconds with an s (90s), more than "
+                                         "none and at most a day, not \"") +
+                                 c.value + "\"; see shipclock --help");
         }
     }
     CommandLine line;
-    EXPECT_TRUE(errorOf({"--background", "--bells-all-day"}, line).isEmpty());
+    EXPECT_TRUE(errorOf({"--background", "--bells-all-day"}, line).empty());
     EXPECT_EQ(line.settings.background.bellsAllDay, true);
     EXPECT_FALSE(line.settings.background.idleSeconds);
-    EXPECT_EQ(errorOf({"--background", "--root"}, line).toStdString(),
+    EXPECT_EQ(errorOf({"--background", "--root"}, line),
               "--background shows the clock on its own and takes no host's window; see shipclock --help");
 }
 

@@ -7,20 +7,32 @@
 #include <QXmlStreamReader>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "form/main_command_line.h"
 
 namespace {
 
+using Arguments = std::vector<std::string>;
+
 struct Parsed {
     bool ok = false;
     CommandLine line;
-    QString error;
+    std::string error;
 };
 
-Parsed parse(QStringList args)
+std::string joined(const Arguments& args)
 {
-    args.prepend(QStringLiteral("shipclock"));
+    std::string text;
+    for (const std::string& arg : args)
+        text += (text.empty() ? "" : " ") + arg;
+    return text;
+}
+
+Parsed parse(Arguments args)
+{
+    args.insert(args.begin(), "shipclock");
     Parsed p;
     p.ok = parseCommandLine(args, p.line, p.error);
     return p;
@@ -37,26 +49,26 @@ TEST(CommandLine, HostOptionsKeepTheirSpellingsAndCombineWithTheBells)
     EXPECT_FALSE(none.line.settings.bells.enabled || none.line.settings.bells.quietHours || none.line.settings.bells.volume);
 
     const Parsed xscreensaver = parse({"-root", "-bell-volume", "35", "-quiet-hours", "23:00-06:00", "-no-bells"});
-    ASSERT_TRUE(xscreensaver.ok) << xscreensaver.error.toStdString();
+    ASSERT_TRUE(xscreensaver.ok) << xscreensaver.error;
     EXPECT_TRUE(xscreensaver.line.host.root);
     EXPECT_EQ(xscreensaver.line.settings.bells.volume, 35);
     EXPECT_EQ(xscreensaver.line.settings.bells.quietHours, bells::QuietHours::parse("23:00-06:00"));
     EXPECT_EQ(xscreensaver.line.settings.bells.enabled, false);
 
     const Parsed window = parse({"--window-id=0x1200007", "--bell-volume=0", "--root"});
-    ASSERT_TRUE(window.ok) << window.error.toStdString();
-    EXPECT_EQ(window.line.host.windowId, QStringLiteral("0x1200007"));
+    ASSERT_TRUE(window.ok) << window.error;
+    EXPECT_EQ(window.line.host.windowId, "0x1200007");
     EXPECT_TRUE(window.line.host.root);
     EXPECT_EQ(window.line.settings.bells.volume, 0);
 
     const Parsed spaced = parse({"-window-id", "4711", "--quiet-hours", "12:00-12:00"});
-    ASSERT_TRUE(spaced.ok) << spaced.error.toStdString();
-    EXPECT_EQ(spaced.line.host.windowId, QStringLiteral("4711"));
+    ASSERT_TRUE(spaced.ok) << spaced.error;
+    EXPECT_EQ(spaced.line.host.windowId, "4711");
     EXPECT_EQ(spaced.line.settings.bells.quietHours, bells::QuietHours{});
     EXPECT_FALSE(spaced.line.settings.bells.watches || spaced.line.settings.bells.newYear);
 
     const Parsed watches = parse({"-root", "--watches", "Dog", "-new-year-bells"});
-    ASSERT_TRUE(watches.ok) << watches.error.toStdString();
+    ASSERT_TRUE(watches.ok) << watches.error;
     EXPECT_EQ(watches.line.settings.bells.watches, bells::Watches::Dog);
     EXPECT_EQ(watches.line.settings.bells.newYear, true);
     EXPECT_EQ(parse({"--watches=continuous"}).line.settings.bells.watches, bells::Watches::Continuous);
@@ -68,13 +80,13 @@ TEST(CommandLine, TakesThePicturesOptions)
     EXPECT_FALSE(none.line.settings.display.monitors || none.line.settings.display.nightBrightness || none.line.settings.display.drift);
 
     const Parsed all = parse({"--monitors", "primary-dark", "--night-brightness=10", "--drift"});
-    ASSERT_TRUE(all.ok) << all.error.toStdString();
+    ASSERT_TRUE(all.ok) << all.error;
     EXPECT_EQ(all.line.settings.display.monitors, display::Monitors::PrimaryDark);
     EXPECT_EQ(all.line.settings.display.nightBrightness, 10);
     EXPECT_EQ(all.line.settings.display.drift, true);
 
     const Parsed host = parse({"-root", "-monitors", "PRIMARY", "-night-brightness", "100"});
-    ASSERT_TRUE(host.ok) << host.error.toStdString();
+    ASSERT_TRUE(host.ok) << host.error;
     EXPECT_EQ(host.line.settings.display.monitors, display::Monitors::Primary);
     EXPECT_EQ(host.line.settings.display.nightBrightness, 100);
 }
@@ -89,17 +101,19 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest)
     const Parsed version = parse({"--version", "--no-bells"});
     ASSERT_TRUE(version.ok);
     EXPECT_EQ(version.line.action, CommandLine::Action::Version);
-    EXPECT_EQ(versionText(), QStringLiteral("shipclock 1.1.0.14"));
+    EXPECT_EQ(versionText(), "shipclock 1.1.0.14");
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
 {
     const struct {
-        QStringList args;
+        Arguments args;
         const char* error;  // the whole message, hint included
     } cases[] = {
         {{"--frobnicate"}, "unknown option --frobnicate; see shipclock --help"},
         {{"-root", "-frobnicate"}, "unknown option -frobnicate; see shipclock --help"},
+        {{"-frob=3"}, "unknown option -frob; see shipclock --help"},
+        {{"--no-bells=1"}, "Unexpected value after '--no-bells'.; see shipclock --help"},
         {{"--bell-volume", "150"}, "--bell-volume takes a whole percentage from 0 to 100, not \"150\"; see shipclock --help"},
         {{"--bell-volume=loud"}, "--bell-volume takes a whole percentage from 0 to 100, not \"loud\"; see shipclock --help"},
         {{"-bell-volume", "-5"}, "-bell-volume takes a whole percentage from 0 to 100, not \"-5\"; see shipclock --help"},
@@ -120,9 +134,9 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
     };
     for (const auto& c : cases) {
         const Parsed p = parse(c.args);
-        EXPECT_FALSE(p.ok) << c.args.join(' ').toStdString();
-        EXPECT_EQ(p.error.toStdString(), c.error) << c.args.join(' ').toStdString();
-        EXPECT_FALSE(p.error.contains(QLatin1Char('\n')));
+        EXPECT_FALSE(p.ok) << joined(c.args);
+        EXPECT_EQ(p.error, c.error) << joined(c.args);
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
     }
 }
 
@@ -156,8 +170,11 @@ TEST(ScreenSaverSettingsPane, EveryChoiceIsAnOptionTheClockTakes)
         << ids.join(' ').toStdString();
     ASSERT_GE(choices.size(), 6u);
     for (const QString& choice : choices) {
-        const Parsed p = parse(QStringList{QStringLiteral("-root")} + choice.split(QLatin1Char(' ')));
-        EXPECT_TRUE(p.ok) << choice.toStdString() << ": " << p.error.toStdString();
+        Arguments args{"-root"};
+        for (const QString& word : choice.split(QLatin1Char(' ')))
+            args.push_back(word.toStdString());
+        const Parsed p = parse(args);
+        EXPECT_TRUE(p.ok) << choice.toStdString() << ": " << p.error;
         EXPECT_TRUE(p.line.host.root);
     }
 }

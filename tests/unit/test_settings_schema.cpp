@@ -5,8 +5,6 @@
 // and the settings windows' model says the same as the rows.
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include <algorithm>
 #include <map>
 #include <string>
@@ -187,26 +185,23 @@ TEST(SettingsStores, WhatIsWrittenReadsBackPartByPart)
 // the help with its value's name.
 TEST(SettingsSchema, TheCommandLineTakesWhatTheStoreTakes)
 {
-    const QString help = commandLineHelp();
+    const std::string help = commandLineHelp();
     const char* const texts[] = {"0", "10", "55", "100", "150", "22:00-07:00", "7:30-8:00", "dog", "Continuous",
                                  "primary", "PRIMARY-DARK", "left", "1440", ""};
     for (const settings::Key& key : settings::keys()) {
         const settings::Option& option = key.option;
         ASSERT_NE(option.name, nullptr) << key.name;
-        QString shown = QStringLiteral("--") + QLatin1String(option.name);
-        if (option.valueName)
-            shown += QStringLiteral(" <%1>").arg(QLatin1String(option.valueName));
-        EXPECT_TRUE(help.contains(shown)) << shown.toStdString();
+        const std::string name = std::string("--") + option.name;
+        const std::string shown = option.valueName ? name + " <" + option.valueName + ">" : name;
+        EXPECT_NE(help.find(shown), std::string::npos) << shown;
         if (!option.valueName || key.type == settings::Type::Minutes)
             continue;  // switches say one way only; minutes also take seconds there
         for (const char* text : texts) {
             settings::Choices stored;
             const bool storeTakes = key.take(text, stored);
             CommandLine line;
-            QString error;
-            const QStringList args{QStringLiteral("shipclock"), shown.section(QLatin1Char(' '), 0, 0),
-                                   QString::fromLatin1(text)};
-            EXPECT_EQ(parseCommandLine(args, line, error), storeTakes) << key.name << " " << text;
+            std::string error;
+            EXPECT_EQ(parseCommandLine({"shipclock", name, text}, line, error), storeTakes) << key.name << " " << text;
             EXPECT_EQ(settings::settle(line.settings, {}), settings::settle(stored, {})) << key.name << " " << text;
         }
     }
