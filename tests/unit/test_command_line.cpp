@@ -72,6 +72,8 @@ TEST(CommandLine, HostOptionsKeepTheirSpellingsAndCombineWithTheBells)
     EXPECT_EQ(watches.line.settings.bells.watches, bells::Watches::Dog);
     EXPECT_EQ(watches.line.settings.bells.newYear, true);
     EXPECT_EQ(parse({"--watches=continuous"}).line.settings.bells.watches, bells::Watches::Continuous);
+    // A host that appends its own choice after the user's: the last one holds.
+    EXPECT_EQ(parse({"--bell-volume", "10", "-bell-volume=20"}).line.settings.bells.volume, 20);
 }
 
 TEST(CommandLine, TakesThePicturesOptions)
