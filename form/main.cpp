@@ -27,7 +27,7 @@
 #include "runtime/qt/options.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
-#include "runtime/qt/settings_file.h"
+#include "runtime/qt/settings_store.h"
 #include "runtime/qt/sound.h"
 #include "runtime/qt/termination.h"
 #include "runtime/user_files.h"

@@ -15,7 +15,7 @@
 #include "runtime/qt/idle_source.h"
 #include "runtime/qt/program_file.h"
 #include "runtime/qt/services.h"
-#include "runtime/qt/settings_file.h"
+#include "runtime/qt/settings_store.h"
 #include "runtime/qt/sound.h"
 #include "runtime/qt/termination.h"
 #include "runtime/qt/wake_up.h"

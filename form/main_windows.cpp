@@ -37,7 +37,7 @@ int main()
     // A screen saver has no console; a fault is said on standard error for
     // whoever runs it from one, and is otherwise let go.
     const auto warn = [](const std::string& text) { std::fprintf(stderr, "shipclock: %s\n", text.c_str()); };
-    rt::win32::RegistryStore registry;
+    rt::win32::Win32SettingsStore registry;
     const settings::Settings settled =
         settings::settle(settings::read(registry, {settings::Part::Bells, settings::Part::Display}, warn), {});
     const bells::BellSettings& bellSettings = settled.bells;

@@ -25,7 +25,7 @@
 #include "calendar/own_dates.h"
 #include "runtime/qt/autostart.h"
 #include "runtime/qt/services.h"
-#include "runtime/qt/settings_file.h"
+#include "runtime/qt/settings_store.h"
 #include "runtime/user_files.h"
 #include "settings/dialog_model.h"
 

@@ -65,7 +65,7 @@ void showMessage(const std::string& text, bool error)
 
 int primaryDpi()
 {
-    for (const Monitor& m : monitors())
+    for (const MonitorInfo& m : monitors())
         if (m.primary)
             return m.dpi;
     return 96;

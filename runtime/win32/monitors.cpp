@@ -37,7 +37,7 @@ Win32Monitors::~Win32Monitors()
 std::vector<rt::Monitor> Win32Monitors::list() const
 {
     std::vector<rt::Monitor> found;
-    for (const Monitor& m : monitors()) {
+    for (const MonitorInfo& m : monitors()) {
         rt::Monitor monitor;
         monitor.origin = m.origin;
         monitor.size = m.size;

@@ -38,11 +38,11 @@ int dpiOf(HMONITOR monitor)
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 
-Monitor describe(HMONITOR handle)
+MonitorInfo describe(HMONITOR handle)
 {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
-    Monitor m;
+    MonitorInfo m;
     if (!GetMonitorInfoW(handle, &info))
         return m;
     m.origin = Point{info.rcMonitor.left, info.rcMonitor.top};
@@ -54,7 +54,7 @@ Monitor describe(HMONITOR handle)
 
 BOOL CALLBACK collect(HMONITOR handle, HDC, LPRECT, LPARAM found)
 {
-    reinterpret_cast<std::vector<Monitor>*>(found)->push_back(describe(handle));
+    reinterpret_cast<std::vector<MonitorInfo>*>(found)->push_back(describe(handle));
     return TRUE;
 }
 }  // namespace
@@ -96,13 +96,13 @@ int Win32Locale::firstDayOfWeek() const
     return int(first[0] - L'0') + 1;
 }
 
-std::vector<Monitor> monitors()
+std::vector<MonitorInfo> monitors()
 {
-    std::vector<Monitor> found;
+    std::vector<MonitorInfo> found;
     EnumDisplayMonitors(nullptr, nullptr, &collect, LPARAM(&found));
-    std::stable_partition(found.begin(), found.end(), [](const Monitor& m) { return m.primary; });
+    std::stable_partition(found.begin(), found.end(), [](const MonitorInfo& m) { return m.primary; });
     if (found.empty()) {
-        Monitor whole;
+        MonitorInfo whole;
         whole.size = Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         whole.primary = true;
         found.push_back(whole);
@@ -110,7 +110,7 @@ std::vector<Monitor> monitors()
     return found;
 }
 
-ScreenInfo screenInfo(const Monitor& monitor)
+ScreenInfo screenInfo(const MonitorInfo& monitor)
 {
     ScreenInfo info;
     info.pixelWidth = monitor.size.width;

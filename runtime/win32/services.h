@@ -23,7 +23,9 @@ public:
     int firstDayOfWeek() const override;
 };
 
-struct Monitor {
+// A monitor as Win32 tells of it, with its own dots per inch; the shell
+// sees it as an rt::Monitor (monitors.h).
+struct MonitorInfo {
     Point origin;       // top left on the desktop
     Size size;          // pixels
     bool primary = false;
@@ -31,8 +33,8 @@ struct Monitor {
 };
 
 // Every monitor of the desktop, the primary first.
-std::vector<Monitor> monitors();
-ScreenInfo screenInfo(const Monitor& monitor);
+std::vector<MonitorInfo> monitors();
+ScreenInfo screenInfo(const MonitorInfo& monitor);
 
 // The folder of the program file, no trailing separator, in UTF-8.
 std::string programFolder();

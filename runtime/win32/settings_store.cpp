@@ -19,17 +19,17 @@ bool setText(HKEY key, const std::wstring& name, const std::string& value)
 }
 }  // namespace
 
-std::string RegistryStore::place() const
+std::string Win32SettingsStore::place() const
 {
     return kKeyName;
 }
 
-std::string RegistryStore::keyName(const std::string&, const std::string& name) const
+std::string Win32SettingsStore::keyName(const std::string&, const std::string& name) const
 {
     return name;
 }
 
-std::optional<std::string> RegistryStore::value(const std::string&, const std::string& name) const
+std::optional<std::string> Win32SettingsStore::value(const std::string&, const std::string& name) const
 {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
@@ -55,12 +55,12 @@ std::optional<std::string> RegistryStore::value(const std::string&, const std::s
     return narrow(text, int(length));
 }
 
-std::vector<std::string> RegistryStore::names(const std::string&) const
+std::vector<std::string> Win32SettingsStore::names(const std::string&) const
 {
     return {};
 }
 
-std::string RegistryStore::switchText(std::string text) const
+std::string Win32SettingsStore::switchText(std::string text) const
 {
     if (text == "1")
         return "true";
@@ -69,7 +69,7 @@ std::string RegistryStore::switchText(std::string text) const
     return text;
 }
 
-bool RegistryStore::write(const std::string&, const std::vector<std::pair<std::string, std::string>>& values,
+bool Win32SettingsStore::write(const std::string&, const std::vector<std::pair<std::string, std::string>>& values,
                           std::string& error)
 {
     HKEY key = nullptr;

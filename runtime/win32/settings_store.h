@@ -8,7 +8,7 @@
 
 namespace rt::win32 {
 
-class RegistryStore final : public settings::Store {
+class Win32SettingsStore final : public settings::Store {
 public:
     std::string place() const override;
     std::string keyName(const std::string& section, const std::string& name) const override;

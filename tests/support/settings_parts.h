@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "runtime/qt/settings_file.h"
+#include "runtime/qt/settings_store.h"
 
 namespace testing_support {
 

@@ -21,12 +21,12 @@ namespace rt {
 QString settingsFilePath();
 
 // The file as a store of the settings.
-class SettingsFile final : public settings::Store {
+class QtSettingsStore final : public settings::Store {
 public:
     // A file that is missing, cannot be read or is not of the INI kind
     // gives nothing; the last two are told through `warn`, once.
-    SettingsFile(const QString& path, const std::function<void(const QString&)>& warn = {});
-    ~SettingsFile() override;
+    QtSettingsStore(const QString& path, const std::function<void(const QString&)>& warn = {});
+    ~QtSettingsStore() override;
 
     std::string place() const override;
     std::string keyName(const std::string& section, const std::string& name) const override;

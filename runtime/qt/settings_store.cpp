@@ -1,4 +1,4 @@
-#include "runtime/qt/settings_file.h"
+#include "runtime/qt/settings_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +59,7 @@ QString settingsFilePath()
         .filePath(QStringLiteral("shipclock/shipclock.conf"));
 }
 
-SettingsFile::SettingsFile(const QString& path, const std::function<void(const QString&)>& warn) : path_(path)
+QtSettingsStore::QtSettingsStore(const QString& path, const std::function<void(const QString&)>& warn) : path_(path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -78,19 +78,19 @@ SettingsFile::SettingsFile(const QString& path, const std::function<void(const Q
     read_ = std::move(file);
 }
 
-SettingsFile::~SettingsFile() = default;
+QtSettingsStore::~QtSettingsStore() = default;
 
-std::string SettingsFile::place() const
+std::string QtSettingsStore::place() const
 {
     return path_.toStdString();
 }
 
-std::string SettingsFile::keyName(const std::string& section, const std::string& name) const
+std::string QtSettingsStore::keyName(const std::string& section, const std::string& name) const
 {
     return "[" + section + "] " + name;
 }
 
-std::optional<std::string> SettingsFile::value(const std::string& section, const std::string& name) const
+std::optional<std::string> QtSettingsStore::value(const std::string& section, const std::string& name) const
 {
     const QString key = qt(section) + QLatin1Char('/') + qt(name);
     if (!read_ || !read_->contains(key))
@@ -98,7 +98,7 @@ std::optional<std::string> SettingsFile::value(const std::string& section, const
     return textOf(read_->value(key)).toStdString();
 }
 
-std::vector<std::string> SettingsFile::names(const std::string& section) const
+std::vector<std::string> QtSettingsStore::names(const std::string& section) const
 {
     std::vector<std::string> found;
     if (!read_)
@@ -112,7 +112,7 @@ std::vector<std::string> SettingsFile::names(const std::string& section) const
 
 // Writes a whole group, making the folder when needed; the file's other
 // groups stay as they are.
-bool SettingsFile::write(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values,
+bool QtSettingsStore::write(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values,
                          std::string& error)
 {
     const QString folder = QFileInfo(path_).absolutePath();
@@ -136,7 +136,7 @@ bool SettingsFile::write(const std::string& section, const std::vector<std::pair
 settings::Choices readSettingsFile(const QString& path, std::initializer_list<settings::Part> parts,
                                    const std::function<void(const QString&)>& warn)
 {
-    const SettingsFile file(path, warn);
+    const QtSettingsStore file(path, warn);
     return settings::read(file, parts, [&warn](const std::string& line) { warn(qt(line)); });
 }
 
@@ -149,7 +149,7 @@ settings::Choices readUserSettings(std::initializer_list<settings::Part> parts,
 bool writeSettingsFile(const QString& path, const settings::Settings& settings,
                        std::initializer_list<settings::Part> parts, QString& error)
 {
-    SettingsFile file(path);
+    QtSettingsStore file(path);
     std::string why;
     if (settings::write(file, settings, parts, why))
         return true;
