@@ -5,15 +5,13 @@
 // would then never come on again in that session.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
-#include <functional>
 #include <random>
 #include <string>
 
 #include "runtime/qt/idle_x11.h"
+#include "support/wait.h"
 #include "support/xsession.h"
 
 namespace {
@@ -21,19 +19,6 @@ namespace {
 constexpr int kIdleMs = 300;
 constexpr int kRounds = 120;
 constexpr int kHearWithinMs = 5000;
-
-bool hearWithin(const std::function<bool()>& heard, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!heard()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -58,13 +43,13 @@ TEST(XIdleTime, HearsEveryIdlenessAndEveryReturn)
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pause(0, 150);
     for (int round = 1; round <= kRounds; ++round) {
-        ASSERT_TRUE(hearWithin([&] { return idlenesses == round; }, kHearWithinMs))
+        ASSERT_TRUE(testing_support::waitRunningEvents([&] { return idlenesses == round; }, kHearWithinMs))
             << "idleness " << round << " was not heard (" << idlenesses << " idlenesses, " << returns << " returns)";
         QThread::msleep(pause(random));
         ASSERT_TRUE(x.xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("1"),
                                QStringLiteral("0"), QStringLiteral("mousemove_relative"), QStringLiteral("--"),
                                QStringLiteral("-1"), QStringLiteral("0")}));
-        ASSERT_TRUE(hearWithin([&] { return returns == round; }, kHearWithinMs))
+        ASSERT_TRUE(testing_support::waitRunningEvents([&] { return returns == round; }, kHearWithinMs))
             << "the return after idleness " << round << " was not heard (" << returns << " returns)";
     }
     EXPECT_EQ(idlenesses, kRounds);

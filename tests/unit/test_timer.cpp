@@ -15,6 +15,7 @@
 #include "runtime/timer.h"
 #include "support/form_fixture.h"
 #include "support/param_name.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -122,20 +123,6 @@ private:
     QElapsedTimer real_;
 };
 
-template <typename Pred>
-bool pollFor(Pred done, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 }  // namespace
 
 // The real timer control on the real event loop. The handler moves the clock
@@ -161,7 +148,7 @@ TEST(Timer, TicksOncePerSecondOfTheClock)
         });
 
         constexpr int kTicks = 20;
-        ASSERT_TRUE(pollFor([&] { return ticked.size() >= kTicks; })) << "rate " << rate << ", ticks " << ticked.size();
+        ASSERT_TRUE(testing_support::waitRunningEvents([&] { return ticked.size() >= kTicks; }, 20000)) << "rate " << rate << ", ticks " << ticked.size();
         timer.stop();
         // Nothing for the second the timer was made in: the first tick
         // follows the next change of second, even when the wake-up is early.
