@@ -86,6 +86,15 @@ std::vector<rt::CommandLineOption> options()
 
 const char* const kHint = "; see shipclock --help";
 
+// The parser's own sentence ends in a full stop, which would stand before
+// the hint's semicolon.
+std::string withoutFullStop(std::string text)
+{
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
 // The argument as the user wrote it, for messages: "-root" stays "-root".
 std::string spelling(const std::vector<std::string>& arguments, const std::string& name)
 {
@@ -123,7 +132,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& re
         return false;
     }
     if (parsed.error) {
-        error = lostValue(arguments).value_or(*parsed.error) + kHint;
+        error = lostValue(arguments).value_or(withoutFullStop(*parsed.error)) + kHint;
         return false;
     }
     if (!parsed.positional.empty()) {

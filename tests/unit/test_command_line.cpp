@@ -115,7 +115,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
         {{"--frobnicate"}, "unknown option --frobnicate; see shipclock --help"},
         {{"-root", "-frobnicate"}, "unknown option -frobnicate; see shipclock --help"},
         {{"-frob=3"}, "unknown option -frob; see shipclock --help"},
-        {{"--no-bells=1"}, "Unexpected value after '--no-bells'.; see shipclock --help"},
+        {{"--no-bells=1"}, "Unexpected value after '--no-bells'; see shipclock --help"},
         {{"--bell-volume", "150"}, "--bell-volume takes a whole percentage from 0 to 100, not \"150\"; see shipclock --help"},
         {{"--bell-volume=loud"}, "--bell-volume takes a whole percentage from 0 to 100, not \"loud\"; see shipclock --help"},
         {{"-bell-volume", "-5"}, "-bell-volume takes a whole percentage from 0 to 100, not \"-5\"; see shipclock --help"},
