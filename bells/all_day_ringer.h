@@ -20,7 +20,7 @@ inline constexpr int kWakeAimMs = 50;
 
 class AllDayRinger {
 public:
-    AllDayRinger(rt::SoundPlayer& sound, const BellSettings& settings, std::string appPath)
+    AllDayRinger(rt::SoundPlayer& sound, const settings::BellSettings& settings, std::string appPath)
         : sound_(sound), settings_(settings), appPath_(std::move(appPath))
     {
     }
@@ -34,7 +34,7 @@ public:
 
 private:
     rt::SoundPlayer& sound_;
-    BellSettings settings_;
+    settings::BellSettings settings_;
     std::string appPath_;
     rt::DateTime lastTick_;
     rt::DateTime lastStruck_;

@@ -15,11 +15,11 @@ constexpr int kNewYearTimes = 2;
 
 }  // namespace
 
-int BellOf(int pointSecond, Watches watches)
+int BellOf(int pointSecond, settings::Watches watches)
 {
     if (pointSecond == kNoonSecond)
         return kNoonBell;
-    if (watches == Watches::Dog && pointSecond > kLastDogWatchStart && pointSecond < kLastDogWatchEnd)
+    if (watches == settings::Watches::Dog && pointSecond > kLastDogWatchStart && pointSecond < kLastDogWatchEnd)
         return (pointSecond - kLastDogWatchStart) / kPointSeconds;
     const int halfHours = pointSecond % kWatchSeconds / kPointSeconds;
     return halfHours == 0 ? kBellsOfWatchEnd : halfHours;

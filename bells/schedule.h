@@ -13,7 +13,7 @@ inline constexpr int kNoonBell = 9;  // the noon sound, in place of eight bells 
 
 // The file, 1 to 9, of the point at this second of the day (a multiple of
 // half an hour).
-int BellOf(int pointSecond, Watches watches);
+int BellOf(int pointSecond, settings::Watches watches);
 
 // How many times the point's sound is played on this day: twice at the
 // midnight that begins 1 January when the user asks for the New Year's

@@ -86,7 +86,7 @@ void waitForSilence(const PulseServer& server)
 
 std::unique_ptr<rt::SoundPlayer> makePlayer(const QString& kind)
 {
-    return kind == QLatin1String("qt") ? makeQtSoundPlayer() : rt::makeSystemSoundPlayer();
+    return kind == QLatin1String("qt") ? makeQtSoundPlayer() : rt::qt::makeSystemSoundPlayer();
 }
 
 int measure(const QString& kind)

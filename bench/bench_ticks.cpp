@@ -24,7 +24,7 @@ using testing_support::FormHarness;
 
 // Counts the window's repaints.
 struct PaintCounter {
-    const rt::QtFormWindow* view = nullptr;
+    const rt::qt::QtFormWindow* view = nullptr;
     int paints() const { return view ? view->paintCount() : 0; }
 };
 

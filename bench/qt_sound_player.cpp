@@ -37,7 +37,7 @@ private:
             queued_ = false;
         }
         effect_.reset();
-        if (!rt::isPlayableWave(path))
+        if (!rt::qt::isPlayableWave(path))
             return;
         effect_ = std::make_unique<QSoundEffect>();
         effect_->setSource(QUrl::fromLocalFile(path));

@@ -152,7 +152,7 @@ int main(int argc, char** argv)
             return *found;
         QImage image;
         if (item.picture) {
-            image = rt::QtPicture::of(*item.picture).pixmap().toImage();
+            image = rt::qt::QtPicture::of(*item.picture).pixmap().toImage();
         } else {
             const rt::RectF b = item.bounds();
             image = QImage(int(b.width) + 1, int(b.height) + 1, QImage::Format_ARGB32_Premultiplied);
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
             QPainter p(&image);
             p.setRenderHint(QPainter::TextAntialiasing, true);
             p.translate(item.pos.x - at.x(), item.pos.y - at.y());
-            static_cast<const rt::QtTextBox*>(item.text)->paint(p);
+            static_cast<const rt::qt::QtTextBox*>(item.text)->paint(p);
         }
         images.push_back(image);
         index.insert(key, int(images.size()) - 1);

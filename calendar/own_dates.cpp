@@ -3,9 +3,13 @@
 #include <array>
 #include <chrono>
 
+#include "runtime/trimmed.h"
+
 namespace calendar {
 
 namespace {
+
+using rt::trimmed;
 
 constexpr int kDaysPerWeek = 7;
 constexpr int kMostNth = 5;  // no month has a sixth of any weekday
@@ -16,15 +20,6 @@ constexpr std::string_view kForms = "DD.MM, DD.MM.YYYY, last WEEKDAY MM or N WEE
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The first word and what follows it.
 std::string_view firstWord(std::string_view& text)

@@ -21,16 +21,16 @@ HandPositions HandPositionsAt(int hour, int minute, int second)
     };
 }
 
-Place BeadPlace(float bead, float position, double step, double width, Centre centre)
+Place BeadPlace(float bead, double radians, double step, double width, Centre centre)
 {
-    return Place{bead * std::cos(Rad(position) * step) * width + centre.x - width / 2,
-                 bead * std::sin(Rad(position) * step) * width + centre.y - width / 2};
+    return Place{bead * std::cos(radians * step) * width + centre.x - width / 2,
+                 bead * std::sin(radians * step) * width + centre.y - width / 2};
 }
 
-Place MarkPlace(float mark, double step, int32_t radius, double width, Centre centre)
+Place MarkPlace(double radians, double step, int32_t radius, double width, Centre centre)
 {
-    return Place{radius * std::cos(Rad(mark) * step) + centre.x - width / 2,
-                 radius * std::sin(Rad(mark) * step) + centre.y - width / 2};
+    return Place{radius * std::cos(radians * step) + centre.x - width / 2,
+                 radius * std::sin(radians * step) + centre.y - width / 2};
 }
 
 }  // namespace dial

@@ -49,13 +49,15 @@ struct Centre {
     int32_t y;
 };
 
-// Bead `bead` of a hand at `position` (steps of `step` degrees): one bead
-// width apart along the hand's ray, bead 0 on the centre.
-Place BeadPlace(float bead, float position, double step, double width, Centre centre);
+// Bead `bead` of a hand at a position of `radians` (the position taken
+// through Rad) times `step`: one bead width apart along the hand's ray,
+// bead 0 on the centre.
+Place BeadPlace(float bead, double radians, double step, double width, Centre centre);
 
-// Mark `mark` of the ring, `step` degrees apart, `radius` from the centre.
-// Its top edge lies half its *width* above its point of the ring, so marks
-// less high than wide sit a little high; the dial was laid out that way.
-Place MarkPlace(float mark, double step, int32_t radius, double width, Centre centre);
+// A mark of the ring at `radians` (its index taken through Rad) times
+// `step`, `radius` from the centre. Its top edge lies half its *width* above
+// its point of the ring, so marks less high than wide sit a little high; the
+// dial was laid out that way.
+Place MarkPlace(double radians, double step, int32_t radius, double width, Centre centre);
 
 }  // namespace dial

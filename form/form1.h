@@ -79,14 +79,13 @@ public:
     float Counter = 0;
     rt::Date Today;
     rt::Date ShownDate;  // the day Label3 was last written for by Timer2; a new day rewrites it
-    double BellTime = 0;
     std::string BellPath;
     // What the bells' guard remembers, so that each half-hour point strikes
     // once (bells/strike_guard.h).
     rt::DateTime LastBellTick;
     rt::DateTime LastBellStruck;
-    bells::BellSettings Bells;     // on or off, and the quiet hours
-    display::DisplaySettings Display;  // night brightness and drift; the monitors are the runtime's
+    settings::BellSettings Bells;     // on or off, and the quiet hours
+    settings::DisplaySettings Display;  // night brightness and drift; the monitors are the runtime's
     // The user's own dates, shown with the day's holiday; none when unset.
     std::shared_ptr<calendar::OwnDatesBook> OwnDates;
 

@@ -13,7 +13,7 @@ void Form1::ShowForTheTime()
 {
     const rt::Time now = Time();
     const int second = now.hour() * 3600 + now.minute() * 60 + now.second();
-    setBrightness(display::brightnessAt(Display, Bells.quietHours, second));
+    setBrightness(settings::brightnessAt(Display, Bells.quietHours, second));
     if (!Display.drift)
         return;
     const double pixels = std::min(ScaleWidth, ScaleHeight) / twipsPerPixel();

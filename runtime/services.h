@@ -21,18 +21,6 @@ public:
     virtual DateTime now() const = 0;
 };
 
-// A clock that stands still until told to move; for tests and the soak.
-class ManualClock final : public Clock {
-public:
-    explicit ManualClock(DateTime t = DateTime(Date(2026, 1, 1), Time(0, 0, 0))) : t_(t) {}
-    DateTime now() const override { return t_; }
-    void set(const DateTime& t) { t_ = t; }
-    void advanceMs(int64_t ms) { t_ = t_.addMSecs(ms); }
-
-private:
-    DateTime t_;
-};
-
 // The locale's texts, in UTF-8.
 class Locale {
 public:

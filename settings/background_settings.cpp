@@ -1,12 +1,12 @@
 #include "settings/background_settings.h"
 
-#include "settings/trimmed.h"
+#include "runtime/trimmed.h"
 
-namespace background {
+namespace settings {
 
 namespace {
 
-using settings_text::trimmed;
+using rt::trimmed;
 
 // A whole number from 1 to `most`, digits alone.
 std::optional<int> parseCount(std::string_view text, int most)
@@ -53,4 +53,4 @@ BackgroundSettings settle(const BackgroundChoices& file, const BackgroundChoices
     return settings;
 }
 
-}  // namespace background
+}  // namespace settings

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace background {
+namespace settings {
 
 inline constexpr int kSecondsPerMinute = 60;
 inline constexpr int kDefaultIdleMinutes = 10;
@@ -36,4 +36,4 @@ struct BackgroundChoices {
 // The defaults, overridden by the file, overridden by the command line.
 BackgroundSettings settle(const BackgroundChoices& file, const BackgroundChoices& commandLine);
 
-}  // namespace background
+}  // namespace settings

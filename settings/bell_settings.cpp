@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "settings/trimmed.h"
+#include "runtime/trimmed.h"
 
-namespace bells {
+namespace settings {
 
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
 
-using settings_text::trimmed;
+using rt::trimmed;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -139,4 +139,4 @@ BellSettings settle(const BellChoices& file, const BellChoices& commandLine)
     return settings;
 }
 
-}  // namespace bells
+}  // namespace settings

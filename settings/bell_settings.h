@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace bells {
+namespace settings {
 
 // A stretch of the day, from one minute to another, that may cross
 // midnight. Its start is inside it and its end is not, so a point at the
@@ -78,4 +78,4 @@ struct BellChoices {
 // The defaults, overridden by the file, overridden by the command line.
 BellSettings settle(const BellChoices& file, const BellChoices& commandLine);
 
-}  // namespace bells
+}  // namespace settings

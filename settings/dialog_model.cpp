@@ -6,11 +6,11 @@ namespace {
 
 constexpr int kPercentPage = 10;
 // Unset quiet hours suggest a night's rest.
-constexpr bells::QuietHours kSuggestedQuietHours{22 * 60, 7 * 60};
+constexpr settings::QuietHours kSuggestedQuietHours{22 * 60, 7 * 60};
 
-constexpr bells::Watches kWatchesShown[] = {bells::Watches::Continuous, bells::Watches::Dog};
-constexpr display::Monitors kMonitorsShown[] = {display::Monitors::All, display::Monitors::Primary,
-                                                display::Monitors::PrimaryDark};
+constexpr settings::Watches kWatchesShown[] = {settings::Watches::Continuous, settings::Watches::Dog};
+constexpr settings::Monitors kMonitorsShown[] = {settings::Monitors::All, settings::Monitors::Primary,
+                                                settings::Monitors::PrimaryDark};
 
 Range rangeOf(const char* section, const char* name)
 {
@@ -41,12 +41,12 @@ Range idleMinutesRange()
     return rangeOf("ScreenSaver", "IdleMinutes");
 }
 
-std::span<const bells::Watches> watchesShown()
+std::span<const settings::Watches> watchesShown()
 {
     return kWatchesShown;
 }
 
-std::span<const display::Monitors> monitorsShown()
+std::span<const settings::Monitors> monitorsShown()
 {
     return kMonitorsShown;
 }
@@ -84,7 +84,7 @@ bool DialogModel::enabled(Control control) const
 Settings DialogModel::chosen() const
 {
     Settings s = settings;
-    s.bells.quietHours = quiet ? quietShown : bells::QuietHours{};
+    s.bells.quietHours = quiet ? quietShown : settings::QuietHours{};
     return s;
 }
 

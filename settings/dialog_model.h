@@ -35,15 +35,15 @@ struct Range {
 Range idleMinutesRange();
 
 // The lists, in the order the windows show them.
-std::span<const bells::Watches> watchesShown();
-std::span<const display::Monitors> monitorsShown();
+std::span<const settings::Watches> watchesShown();
+std::span<const settings::Monitors> monitorsShown();
 
 struct DialogModel {
     Settings settings;
     // Whether the bells keep quiet hours, and the times the boxes show, which
     // unset quiet hours suggest as a night's rest.
     bool quiet = false;
-    bells::QuietHours quietShown;
+    settings::QuietHours quietShown;
     // Whether the clock waits in the background, started with the session.
     bool background = false;
 

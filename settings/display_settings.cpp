@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-namespace display {
+namespace settings {
 
 namespace {
 
@@ -50,7 +50,7 @@ const char* monitorsText(Monitors monitors)
 
 std::optional<int> parseNightBrightness(std::string_view text)
 {
-    const auto percent = bells::parseVolume(text);  // a whole percentage, 0 to 100
+    const auto percent = settings::parseVolume(text);  // a whole percentage, 0 to 100
     if (!percent || *percent < kMinNightBrightness)
         return std::nullopt;
     return percent;
@@ -70,7 +70,7 @@ DisplaySettings settle(const DisplayChoices& file, const DisplayChoices& command
     return settings;
 }
 
-int brightnessAt(const DisplaySettings& settings, const bells::QuietHours& night, int secondOfDay)
+int brightnessAt(const DisplaySettings& settings, const settings::QuietHours& night, int secondOfDay)
 {
     return night.contains(secondOfDay) ? settings.nightBrightness : kMaxNightBrightness;
 }
@@ -89,4 +89,4 @@ std::vector<MonitorRole> monitorRoles(Monitors monitors, int count, int primary)
     return roles;
 }
 
-}  // namespace display
+}  // namespace settings

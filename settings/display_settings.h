@@ -10,7 +10,7 @@
 
 #include "settings/bell_settings.h"
 
-namespace display {
+namespace settings {
 
 // Which monitors show the clock: every one; the primary alone, the others
 // keeping the desktop; or the primary alone, the others covered in black.
@@ -48,7 +48,7 @@ DisplaySettings settle(const DisplayChoices& file, const DisplayChoices& command
 // The night is the bells' quiet hours: the brightness, in percent, of the
 // whole picture at a moment (seconds since midnight). Full again from the
 // first second of the minute the night ends on.
-int brightnessAt(const DisplaySettings& settings, const bells::QuietHours& night, int secondOfDay);
+int brightnessAt(const DisplaySettings& settings, const settings::QuietHours& night, int secondOfDay);
 
 // What a monitor shows.
 enum class MonitorRole { Clock, Dark, Desktop };
@@ -57,4 +57,4 @@ enum class MonitorRole { Clock, Dark, Desktop };
 // primary one, or -1 where the system names none: then the first is.
 std::vector<MonitorRole> monitorRoles(Monitors monitors, int count, int primary);
 
-}  // namespace display
+}  // namespace settings

@@ -6,7 +6,7 @@ namespace settings {
 
 namespace {
 
-using bells::QuietHours;
+using settings::QuietHours;
 
 const char* trueOrFalse(bool value) { return value ? "true" : "false"; }
 
@@ -20,33 +20,33 @@ bool given(const std::optional<Value>& value, std::optional<Value>& choice)
     return value.has_value();
 }
 
-bool takeEnabled(std::string_view text, Choices& c) { return given(bells::parseEnabled(text), c.bells.enabled); }
-bool takeNewYear(std::string_view text, Choices& c) { return given(bells::parseEnabled(text), c.bells.newYear); }
-bool takeDrift(std::string_view text, Choices& c) { return given(bells::parseEnabled(text), c.display.drift); }
+bool takeEnabled(std::string_view text, Choices& c) { return given(settings::parseEnabled(text), c.bells.enabled); }
+bool takeNewYear(std::string_view text, Choices& c) { return given(settings::parseEnabled(text), c.bells.newYear); }
+bool takeDrift(std::string_view text, Choices& c) { return given(settings::parseEnabled(text), c.display.drift); }
 bool takeAllDay(std::string_view text, Choices& c)
 {
-    return given(bells::parseEnabled(text), c.background.bellsAllDay);
+    return given(settings::parseEnabled(text), c.background.bellsAllDay);
 }
 bool takeQuietHours(std::string_view text, Choices& c) { return given(QuietHours::parse(text), c.bells.quietHours); }
-bool takeVolume(std::string_view text, Choices& c) { return given(bells::parseVolume(text), c.bells.volume); }
-bool takeWatches(std::string_view text, Choices& c) { return given(bells::parseWatches(text), c.bells.watches); }
+bool takeVolume(std::string_view text, Choices& c) { return given(settings::parseVolume(text), c.bells.volume); }
+bool takeWatches(std::string_view text, Choices& c) { return given(settings::parseWatches(text), c.bells.watches); }
 bool takeMonitors(std::string_view text, Choices& c)
 {
-    return given(display::parseMonitors(text), c.display.monitors);
+    return given(settings::parseMonitors(text), c.display.monitors);
 }
 bool takeNightBrightness(std::string_view text, Choices& c)
 {
-    return given(display::parseNightBrightness(text), c.display.nightBrightness);
+    return given(settings::parseNightBrightness(text), c.display.nightBrightness);
 }
 bool takeIdleMinutes(std::string_view text, Choices& c)
 {
-    const auto minutes = background::parseIdleMinutes(text);
-    return given(minutes ? std::optional(*minutes * background::kSecondsPerMinute) : std::nullopt,
+    const auto minutes = settings::parseIdleMinutes(text);
+    return given(minutes ? std::optional(*minutes * settings::kSecondsPerMinute) : std::nullopt,
                  c.background.idleSeconds);
 }
 bool takeIdleAfter(std::string_view text, Choices& c)
 {
-    return given(background::parseIdleAfter(text), c.background.idleSeconds);
+    return given(settings::parseIdleAfter(text), c.background.idleSeconds);
 }
 
 // The command line's switches say one way only: the other is the default.
@@ -58,38 +58,38 @@ bool bellsAllDay(std::string_view, Choices& c) { return c.background.bellsAllDay
 constexpr const char* kSwitchWants = "true or false";
 constexpr const char* kPercentFrom0 = "a whole percentage from 0 to 100";
 constexpr const char* kPercentFrom10 = "a whole percentage from 10 to 100";
-constexpr int kMaxIdleMinutes = background::kMaxIdleSeconds / background::kSecondsPerMinute;
+constexpr int kMaxIdleMinutes = settings::kMaxIdleSeconds / settings::kSecondsPerMinute;
 
 const Key kKeys[] = {
     {Part::Bells, "Bells", "Enabled", Type::Switch, 0, 1, kSwitchWants, takeEnabled,
      [](const Settings& s) -> std::string { return trueOrFalse(s.bells.enabled); }, nullptr,
      {"no-bells", nullptr, "Strike no bells.", nullptr, noBells}},
-    {Part::Bells, "Bells", "QuietHours", Type::QuietHours, 0, 0, bells::kQuietHoursFormat, takeQuietHours,
+    {Part::Bells, "Bells", "QuietHours", Type::QuietHours, 0, 0, settings::kQuietHoursFormat, takeQuietHours,
      [](const Settings& s) { return s.bells.quietHours.text(); }, "no quiet hours",
      {"quiet-hours", "HH:MM-HH:MM", "Strike no bells from the first time to the second; they may cross midnight.",
       "quiet hours as HH:MM-HH:MM, for example 22:00-07:00", takeQuietHours}},
-    {Part::Bells, "Bells", "Volume", Type::Percent, bells::kMinVolume, bells::kMaxVolume, kPercentFrom0, takeVolume,
+    {Part::Bells, "Bells", "Volume", Type::Percent, settings::kMinVolume, settings::kMaxVolume, kPercentFrom0, takeVolume,
      [](const Settings& s) { return std::to_string(s.bells.volume); }, nullptr,
      {"bell-volume", "PERCENT", "The bells' volume, 0 to 100 percent of the sound server's full volume.",
       kPercentFrom0, takeVolume}},
-    {Part::Bells, "Bells", "Watches", Type::Words, 0, 0, bells::kWatchesChoices, takeWatches,
-     [](const Settings& s) -> std::string { return bells::watchesText(s.bells.watches); }, nullptr,
+    {Part::Bells, "Bells", "Watches", Type::Words, 0, 0, settings::kWatchesChoices, takeWatches,
+     [](const Settings& s) -> std::string { return settings::watchesText(s.bells.watches); }, nullptr,
      {"watches", "continuous|dog",
       "How the watches are counted: continuous (one to eight bells in every watch) or dog "
       "(the last dog watch strikes one to three bells from 18:30 to 19:30).",
-      bells::kWatchesChoices, takeWatches}},
+      settings::kWatchesChoices, takeWatches}},
     {Part::Bells, "Bells", "NewYear", Type::Switch, 0, 1, kSwitchWants, takeNewYear,
      [](const Settings& s) -> std::string { return trueOrFalse(s.bells.newYear); }, nullptr,
      {"new-year-bells", nullptr, "Strike sixteen bells at midnight of the New Year: eight twice.", nullptr,
       newYearBells}},
-    {Part::Display, "Display", "Monitors", Type::Words, 0, 0, display::kMonitorsWords, takeMonitors,
-     [](const Settings& s) -> std::string { return display::monitorsText(s.display.monitors); }, nullptr,
+    {Part::Display, "Display", "Monitors", Type::Words, 0, 0, settings::kMonitorsWords, takeMonitors,
+     [](const Settings& s) -> std::string { return settings::monitorsText(s.display.monitors); }, nullptr,
      {"monitors", "WHICH",
       "Which monitors show the clock: all; primary (the others keep the desktop); "
       "primary-dark (the others are covered in black). Not in a host's window.",
-      display::kMonitorsWords, takeMonitors}},
-    {Part::Display, "Display", "NightBrightness", Type::Percent, display::kMinNightBrightness,
-     display::kMaxNightBrightness, kPercentFrom10, takeNightBrightness,
+      settings::kMonitorsWords, takeMonitors}},
+    {Part::Display, "Display", "NightBrightness", Type::Percent, settings::kMinNightBrightness,
+     settings::kMaxNightBrightness, kPercentFrom10, takeNightBrightness,
      [](const Settings& s) { return std::to_string(s.display.nightBrightness); }, nullptr,
      {"night-brightness", "PERCENT",
       "The whole picture's brightness during the bells' quiet hours, 10 to 100 percent (100: not dimmed).",
@@ -103,7 +103,7 @@ const Key kKeys[] = {
     {Part::Background, "ScreenSaver", "IdleMinutes", Type::Minutes, 1, kMaxIdleMinutes,
      "whole minutes from 1 to 1440", takeIdleMinutes,
      [](const Settings& s) {
-         return std::to_string(std::max(1, s.background.idleSeconds / background::kSecondsPerMinute));
+         return std::to_string(std::max(1, s.background.idleSeconds / settings::kSecondsPerMinute));
      },
      nullptr,
      {"idle-after", "N|Ns",
@@ -127,8 +127,8 @@ constexpr Subject kSubjects[] = {
 
 Settings settle(const Choices& stored, const Choices& commandLine)
 {
-    return {bells::settle(stored.bells, commandLine.bells), display::settle(stored.display, commandLine.display),
-            background::settle(stored.background, commandLine.background)};
+    return {settings::settle(stored.bells, commandLine.bells), settings::settle(stored.display, commandLine.display),
+            settings::settle(stored.background, commandLine.background)};
 }
 
 std::span<const Key> keys()

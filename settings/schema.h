@@ -23,15 +23,15 @@ enum class Part { Bells, Display, Background };
 // Values given in one place (the store or the command line); what is not
 // given is left to the next.
 struct Choices {
-    bells::BellChoices bells;
-    display::DisplayChoices display;
-    background::BackgroundChoices background;
+    settings::BellChoices bells;
+    settings::DisplayChoices display;
+    settings::BackgroundChoices background;
 };
 
 struct Settings {
-    bells::BellSettings bells;
-    display::DisplaySettings display;
-    background::BackgroundSettings background;
+    settings::BellSettings bells;
+    settings::DisplaySettings display;
+    settings::BackgroundSettings background;
 
     bool operator==(const Settings&) const = default;
 };

@@ -4,13 +4,13 @@
 
 #include "runtime/form.h"
 
-namespace rt {
+namespace shell {
 
 namespace {
 // Hands a form's bell requests on while its form is the ringer.
-class SeatPlayer final : public SoundPlayer {
+class SeatPlayer final : public rt::SoundPlayer {
 public:
-    explicit SeatPlayer(SoundPlayer& bells) : bells_(bells) {}
+    explicit SeatPlayer(rt::SoundPlayer& bells) : bells_(bells) {}
     bool ringing = false;
 
 protected:
@@ -21,24 +21,24 @@ protected:
     }
 
 private:
-    SoundPlayer& bells_;
+    rt::SoundPlayer& bells_;
 };
 
-int primaryOf(const std::vector<Monitor>& monitors)
+int primaryOf(const std::vector<rt::Monitor>& monitors)
 {
-    const auto primary = std::find_if(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; });
+    const auto primary = std::find_if(monitors.begin(), monitors.end(), [](const rt::Monitor& m) { return m.primary; });
     return primary == monitors.end() ? -1 : int(primary - monitors.begin());
 }
 }  // namespace
 
 struct FormsOnEveryMonitor::Seat {
-    Monitor monitor;
-    display::MonitorRole role = display::MonitorRole::Clock;
+    rt::Monitor monitor;
+    settings::MonitorRole role = settings::MonitorRole::Clock;
     std::unique_ptr<SeatPlayer> player;  // outlives the form that plays through it
-    std::unique_ptr<Form> form;
+    std::unique_ptr<rt::Form> form;
 };
 
-FormsOnEveryMonitor::FormsOnEveryMonitor(Monitors& monitors, Services services, MakeForm make, display::Monitors use,
+FormsOnEveryMonitor::FormsOnEveryMonitor(rt::Monitors& monitors, rt::Services services, MakeForm make, settings::Monitors use,
                                          MakeForm makeDark)
     : monitors_(monitors), services_(std::move(services)), make_(std::move(make)), makeDark_(std::move(makeDark)),
       use_(use)
@@ -70,12 +70,12 @@ void FormsOnEveryMonitor::follow()
 {
     if (ended_)
         return;
-    const std::vector<Monitor> now = monitors_.list();
-    std::vector<display::MonitorRole> roles = display::monitorRoles(use_, int(now.size()), primaryOf(now));
+    const std::vector<rt::Monitor> now = monitors_.list();
+    std::vector<settings::MonitorRole> roles = settings::monitorRoles(use_, int(now.size()), primaryOf(now));
     if (!makeDark_)
-        std::replace(roles.begin(), roles.end(), display::MonitorRole::Dark, display::MonitorRole::Desktop);
-    const auto shown = [&](const Monitor& monitor) {
-        return std::find_if(now.begin(), now.end(), [&](const Monitor& m) { return m.sameAs(monitor); });
+        std::replace(roles.begin(), roles.end(), settings::MonitorRole::Dark, settings::MonitorRole::Desktop);
+    const auto shown = [&](const rt::Monitor& monitor) {
+        return std::find_if(now.begin(), now.end(), [&](const rt::Monitor& m) { return m.sameAs(monitor); });
     };
     // A seat goes with its monitor, or when its monitor is to show something
     // else now (the primary has moved).
@@ -90,36 +90,36 @@ void FormsOnEveryMonitor::follow()
     // desktop shown twice) the clock made after them is above them. The
     // ringer is chosen before any new form runs, the primary's clock if it
     // is among them.
-    std::vector<Form*> made;
-    for (const display::MonitorRole role : {display::MonitorRole::Dark, display::MonitorRole::Clock})
+    std::vector<rt::Form*> made;
+    for (const settings::MonitorRole role : {settings::MonitorRole::Dark, settings::MonitorRole::Clock})
         for (size_t i = 0; i < now.size(); ++i) {
-            const Monitor& monitor = now[i];
+            const rt::Monitor& monitor = now[i];
             if (roles[i] == role && std::none_of(seats_.begin(), seats_.end(), [&](const auto& seat) {
                     return seat->monitor.sameAs(monitor);
                 }))
                 made.push_back(&add(monitor, roles[i]));
         }
     chooseRinger();
-    for (Form* form : made) {
+    for (rt::Form* form : made) {
         if (ended_)
             return;
         form->run();
     }
 }
 
-Form& FormsOnEveryMonitor::add(const Monitor& monitor, display::MonitorRole role)
+rt::Form& FormsOnEveryMonitor::add(const rt::Monitor& monitor, settings::MonitorRole role)
 {
     auto seat = std::make_unique<Seat>();
     seat->monitor = monitor;
     seat->role = role;
     seat->player = std::make_unique<SeatPlayer>(services_.sound);
-    ScreenInfo screen = monitor.screen;
+    rt::ScreenInfo screen = monitor.screen;
     screen.pixelWidth = monitor.size.width;
     screen.pixelHeight = monitor.size.height;
-    Services services{services_.platform, services_.clock, services_.locale, *seat->player, screen, services_.appPath, services_.end};
-    seat->form = role == display::MonitorRole::Dark ? makeDark_(std::move(services)) : make_(std::move(services));
+    rt::Services services{services_.platform, services_.clock, services_.locale, *seat->player, screen, services_.appPath, services_.end};
+    seat->form = role == settings::MonitorRole::Dark ? makeDark_(std::move(services)) : make_(std::move(services));
     seat->form->window().placeOn(monitor);
-    Form& form = *seat->form;
+    rt::Form& form = *seat->form;
     seats_.push_back(std::move(seat));
     return form;
 }
@@ -132,7 +132,7 @@ void FormsOnEveryMonitor::chooseRinger()
     if (std::any_of(seats_.begin(), seats_.end(), [](const auto& s) { return s->player->ringing; }))
         return;
     // Only a clock rings; a dark monitor has no bells.
-    const auto clock = [](const auto& s) { return s->role == display::MonitorRole::Clock; };
+    const auto clock = [](const auto& s) { return s->role == settings::MonitorRole::Clock; };
     const auto primary =
         std::find_if(seats_.begin(), seats_.end(), [&](const auto& s) { return clock(s) && s->monitor.primary; });
     const auto first = std::find_if(seats_.begin(), seats_.end(), clock);
@@ -142,4 +142,4 @@ void FormsOnEveryMonitor::chooseRinger()
         (*first)->player->ringing = true;
 }
 
-}  // namespace rt
+}  // namespace shell

@@ -16,19 +16,21 @@
 #include "settings/display_settings.h"
 
 namespace rt {
-
 class Form;
+}
+
+namespace shell {
 
 class FormsOnEveryMonitor {
 public:
-    using MakeForm = std::function<std::unique_ptr<Form>(Services)>;
+    using MakeForm = std::function<std::unique_ptr<rt::Form>(rt::Services)>;
 
     // `services` is what every form shares; each form gets its own monitor
     // in place of services.screen, and services.sound hears only the ringer.
     // `make` makes a clock, `makeDark` the form of a monitor covered in
     // black; `use` says which monitors get which.
-    FormsOnEveryMonitor(Monitors& monitors, Services services, MakeForm make,
-                        display::Monitors use = display::Monitors::All, MakeForm makeDark = {});
+    FormsOnEveryMonitor(rt::Monitors& monitors, rt::Services services, MakeForm make,
+                        settings::Monitors use = settings::Monitors::All, MakeForm makeDark = {});
     ~FormsOnEveryMonitor();
     FormsOnEveryMonitor(const FormsOnEveryMonitor&) = delete;
     FormsOnEveryMonitor& operator=(const FormsOnEveryMonitor&) = delete;
@@ -46,16 +48,16 @@ private:
     // monitor, none for a monitor gone or changed.
     void follow();
     // A seat with its form, not yet run.
-    Form& add(const Monitor& monitor, display::MonitorRole role);
+    rt::Form& add(const rt::Monitor& monitor, settings::MonitorRole role);
     void chooseRinger();
 
-    Monitors& monitors_;
-    Services services_;
+    rt::Monitors& monitors_;
+    rt::Services services_;
     MakeForm make_;
     MakeForm makeDark_;
-    display::Monitors use_;
+    settings::Monitors use_;
     std::vector<std::unique_ptr<Seat>> seats_;
     bool ended_ = false;
 };
 
-}  // namespace rt
+}  // namespace shell

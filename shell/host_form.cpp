@@ -7,13 +7,13 @@
 #include "runtime/host_layout.h"
 #include "runtime/scheduler.h"
 
-namespace rt {
+namespace shell {
 
 namespace {
 // How long the window's size must hold before the clock is laid out again.
 constexpr int kSettleMs = 150;
 
-double ratioOf(const ScreenInfo& screen)
+double ratioOf(const rt::ScreenInfo& screen)
 {
     return screen.devicePixelRatio > 0 ? screen.devicePixelRatio : 1.0;
 }
@@ -24,12 +24,12 @@ int64_t overlap(int start, int length, int otherStart, int otherLength)
 }
 }  // namespace
 
-const Monitor* monitorUnder(const std::vector<Monitor>& monitors, Point origin, Size size)
+const rt::Monitor* monitorUnder(const std::vector<rt::Monitor>& monitors, rt::Point origin, rt::Size size)
 {
-    const Monitor* best = nullptr;
+    const rt::Monitor* best = nullptr;
     int64_t bestArea = -1;
     const double centreX = origin.x + size.width / 2.0, centreY = origin.y + size.height / 2.0;
-    for (const Monitor& m : monitors) {
+    for (const rt::Monitor& m : monitors) {
         const double ratio = ratioOf(m.screen);
         const int left = int(std::lround(m.origin.x * ratio)), top = int(std::lround(m.origin.y * ratio));
         const int width = int(std::lround(m.size.width * ratio)), height = int(std::lround(m.size.height * ratio));
@@ -45,7 +45,7 @@ const Monitor* monitorUnder(const std::vector<Monitor>& monitors, Point origin, 
     return best;
 }
 
-FormInHostWindow::FormInHostWindow(HostWindow& host, const Monitors& monitors, Services services, MakeForm make,
+FormInHostWindow::FormInHostWindow(rt::HostWindow& host, const rt::Monitors& monitors, rt::Services services, MakeForm make,
                                    std::function<void()> ringing)
     : host_(host), monitors_(monitors), services_(std::move(services)), make_(std::move(make)),
       ringing_(std::move(ringing))
@@ -93,30 +93,30 @@ void FormInHostWindow::resized()
 
 void FormInHostWindow::layOut()
 {
-    const Size window = host_.size();
+    const rt::Size window = host_.size();
     if (ended_ || window == laidOutFor_ || window.isEmpty())
         return;
     form_.reset();
     laidOutFor_ = window;
-    const std::vector<Monitor> monitors = monitors_.list();
-    const Monitor* monitor = monitorUnder(monitors, host_.origin(), window);
-    ScreenInfo screen = monitor ? monitor->screen : services_.screen;
+    const std::vector<rt::Monitor> monitors = monitors_.list();
+    const rt::Monitor* monitor = monitorUnder(monitors, host_.origin(), window);
+    rt::ScreenInfo screen = monitor ? monitor->screen : services_.screen;
     const double ratio = ratioOf(screen);
-    const Size monitorPixels =
-        monitor ? Size{int(std::lround(monitor->size.width * ratio)), int(std::lround(monitor->size.height * ratio))}
-                : Size{};
-    const HostFrame frame = hostFrame(window, monitorPixels);
+    const rt::Size monitorPixels =
+        monitor ? rt::Size{int(std::lround(monitor->size.width * ratio)), int(std::lround(monitor->size.height * ratio))}
+                : rt::Size{};
+    const rt::HostFrame frame = hostFrame(window, monitorPixels);
     screen.pixelWidth = int(std::lround(frame.screen.width / ratio));
     screen.pixelHeight = int(std::lround(frame.screen.height / ratio));
     // A preview never rings.
     if (!frame.preview && ringing_)
         ringing_();
-    Services services{services_.platform, services_.clock, services_.locale,
-                      frame.preview ? static_cast<SoundPlayer&>(silent_) : services_.sound,
+    rt::Services services{services_.platform, services_.clock, services_.locale,
+                      frame.preview ? static_cast<rt::SoundPlayer&>(silent_) : services_.sound,
                       screen, services_.appPath, services_.end};
     form_ = make_(std::move(services));
-    form_->hostIn(host_.id(), Size{int(std::lround(window.width / ratio)), int(std::lround(window.height / ratio))});
+    form_->hostIn(host_.id(), rt::Size{int(std::lround(window.width / ratio)), int(std::lround(window.height / ratio))});
     form_->run();
 }
 
-}  // namespace rt
+}  // namespace shell

@@ -15,18 +15,20 @@
 #include "runtime/services.h"
 
 namespace rt {
-
 class Form;
+}
+
+namespace shell {
 
 class FormInHostWindow {
 public:
-    using MakeForm = std::function<std::unique_ptr<Form>(Services)>;
+    using MakeForm = std::function<std::unique_ptr<rt::Form>(rt::Services)>;
 
     // `services.sound` is the bells of a clock that rings; `services.screen`
     // stands for a window on no monitor, and is otherwise replaced by the
     // layout the window gets. `ringing` is told each time a clock that rings
     // is laid out.
-    FormInHostWindow(HostWindow& host, const Monitors& monitors, Services services, MakeForm make,
+    FormInHostWindow(rt::HostWindow& host, const rt::Monitors& monitors, rt::Services services, MakeForm make,
                      std::function<void()> ringing = {});
     ~FormInHostWindow();
     FormInHostWindow(const FormInHostWindow&) = delete;
@@ -41,20 +43,20 @@ private:
     void resized();
     void layOut();
 
-    HostWindow& host_;
-    const Monitors& monitors_;
-    Services services_;
+    rt::HostWindow& host_;
+    const rt::Monitors& monitors_;
+    rt::Services services_;
     MakeForm make_;
     std::function<void()> ringing_;
-    SilentPlayer silent_;
-    std::unique_ptr<Form> form_;
-    std::unique_ptr<WakeUp> settle_;  // a host resizing its window sends many sizes in a row
-    Size laidOutFor_;
+    rt::SilentPlayer silent_;
+    std::unique_ptr<rt::Form> form_;
+    std::unique_ptr<rt::WakeUp> settle_;  // a host resizing its window sends many sizes in a row
+    rt::Size laidOutFor_;
     bool ended_ = false;
 };
 
 // The monitor a window lies on (in the desktop's device pixels): the one
 // holding its centre, else the one it overlaps most; nullptr with none.
-const Monitor* monitorUnder(const std::vector<Monitor>& monitors, Point origin, Size size);
+const rt::Monitor* monitorUnder(const std::vector<rt::Monitor>& monitors, rt::Point origin, rt::Size size);
 
-}  // namespace rt
+}  // namespace shell

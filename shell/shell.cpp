@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
-namespace rt {
+namespace shell {
 
-Shell::Shell(Monitors& monitors, HostWindow* host, Services services, Forms forms) : endProgram_(services.end)
+Shell::Shell(rt::Monitors& monitors, rt::HostWindow* host, rt::Services services, Forms forms) : endProgram_(services.end)
 {
     if (host)
         hosted_ = std::make_unique<FormInHostWindow>(*host, monitors, std::move(services), std::move(forms.clock),
@@ -25,4 +25,4 @@ void Shell::end()
         endProgram_();
 }
 
-}  // namespace rt
+}  // namespace shell

@@ -11,22 +11,22 @@
 #include "shell/every_monitor.h"
 #include "shell/host_form.h"
 
-namespace rt {
+namespace shell {
 
 class Shell {
 public:
-    using MakeForm = std::function<std::unique_ptr<Form>(Services)>;
+    using MakeForm = std::function<std::unique_ptr<rt::Form>(rt::Services)>;
 
     struct Forms {
         MakeForm clock;
         MakeForm dark;  // a monitor covered in black
-        display::Monitors use = display::Monitors::All;
+        settings::Monitors use = settings::Monitors::All;
         // Told each time a clock in a host's window that rings is laid out.
         std::function<void()> ringing;
     };
 
     // `host` is the host's window, or nullptr for the desktop's monitors.
-    Shell(Monitors& monitors, HostWindow* host, Services services, Forms forms);
+    Shell(rt::Monitors& monitors, rt::HostWindow* host, rt::Services services, Forms forms);
 
     // Makes and shows the forms. False when start-up already ended the program.
     bool start();
@@ -39,4 +39,4 @@ private:
     std::function<void()> endProgram_;
 };
 
-}  // namespace rt
+}  // namespace shell

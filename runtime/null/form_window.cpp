@@ -2,7 +2,7 @@
 
 #include "runtime/form.h"
 
-namespace rt {
+namespace rt::null {
 
 void NullFormWindow::paintPicture(const Picture& picture, const RectF& target)
 {
@@ -18,4 +18,4 @@ std::vector<std::string> NullFormWindow::shownControls() const
     return names;
 }
 
-}  // namespace rt
+}  // namespace rt::null

@@ -9,7 +9,7 @@
 
 #include "runtime/platform.h"
 
-namespace rt {
+namespace rt::null {
 
 class NullFormWindow final : public FormWindow {
 public:
@@ -75,4 +75,4 @@ private:
     int followedHost_ = 0;
 };
 
-}  // namespace rt
+}  // namespace rt::null

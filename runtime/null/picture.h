@@ -5,7 +5,7 @@
 
 #include "runtime/picture.h"
 
-namespace rt {
+namespace rt::null {
 
 class NullPicture final : public PictureData {
 public:
@@ -20,4 +20,4 @@ private:
     Size size_;
 };
 
-}  // namespace rt
+}  // namespace rt::null

@@ -7,7 +7,7 @@
 #include "runtime/null/picture.h"
 #include "runtime/null/text_box.h"
 
-namespace rt {
+namespace rt::null {
 
 NullPlatform::NullPlatform(ManualClock* clock)
     : clock_(clock),
@@ -61,4 +61,4 @@ void NullPlatform::advance(int64_t ms)
     moveTo(until);
 }
 
-}  // namespace rt
+}  // namespace rt::null

@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "runtime/null/services.h"
 #include "runtime/null/wake_up.h"
 #include "runtime/platform.h"
 #include "runtime/scheduler.h"
-#include "runtime/services.h"
 
-namespace rt {
+namespace rt::null {
 
 class NullPlatform final : public Platform {
 public:
@@ -59,4 +59,4 @@ private:
     Scheduler scheduler_;
 };
 
-}  // namespace rt
+}  // namespace rt::null

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-namespace rt {
+namespace rt::null {
 
 std::string NullLocale::shortDate(const Date& date) const
 {
@@ -19,4 +19,4 @@ std::string NullLocale::dayName(int dayOfWeek) const
     return dayOfWeek >= 1 && dayOfWeek <= 7 ? kNames[size_t(dayOfWeek - 1)] : "";
 }
 
-}  // namespace rt
+}  // namespace rt::null

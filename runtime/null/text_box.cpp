@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace rt {
+namespace rt::null {
 
 namespace {
 // Characters, not bytes, of UTF-8 text: every byte but a continuation.
@@ -36,4 +36,4 @@ RectF NullTextBox::bounds() const
     return RectF{0, 0, double(s.width), double(s.height)};
 }
 
-}  // namespace rt
+}  // namespace rt::null

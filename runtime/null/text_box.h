@@ -7,7 +7,7 @@
 
 #include "runtime/platform.h"
 
-namespace rt {
+namespace rt::null {
 
 class NullTextBox final : public TextBox {
 public:
@@ -32,4 +32,4 @@ private:
     std::string text_;
 };
 
-}  // namespace rt
+}  // namespace rt::null

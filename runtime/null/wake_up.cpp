@@ -1,6 +1,6 @@
 #include "runtime/null/wake_up.h"
 
-namespace rt {
+namespace rt::null {
 
 void NullWakeUp::fire()
 {
@@ -8,4 +8,4 @@ void NullWakeUp::fire()
     woken_();
 }
 
-}  // namespace rt
+}  // namespace rt::null

@@ -9,7 +9,7 @@
 
 #include "runtime/platform.h"
 
-namespace rt {
+namespace rt::null {
 
 class NullWakeUp final : public WakeUp {
 public:
@@ -30,4 +30,4 @@ private:
     std::optional<int64_t> due_;
 };
 
-}  // namespace rt
+}  // namespace rt::null

@@ -6,7 +6,7 @@
 #include "runtime/form.h"
 #include "runtime/qt/display.h"
 
-namespace rt {
+namespace rt::qt {
 
 int runForms(QApplication& app, const std::function<bool()>& showForms)
 {
@@ -24,23 +24,6 @@ int runForm(QApplication& app, Form& form)
     });
 }
 
-WindowlessApp::WindowlessApp(int argc, char** argv)
-    : argc_(argc), core_(std::make_unique<QCoreApplication>(argc_, argv))
-{
-}
-
-WindowlessApp::~WindowlessApp() = default;
-
-int WindowlessApp::exec()
-{
-    return QCoreApplication::exec();
-}
-
-void WindowlessApp::exit(int status)
-{
-    QCoreApplication::exit(status);
-}
-
 void installFontSubstitutes()
 {
     static bool done = false;
@@ -53,4 +36,4 @@ void installFontSubstitutes()
                                {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -12,7 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 
@@ -137,4 +137,4 @@ void preparePlatform()
         qunsetenv("QT_XCB_NO_MITSHM");
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -10,7 +10,7 @@
 
 class QGuiApplication;
 
-namespace rt {
+namespace rt::qt {
 
 // Picks Qt's platform: X when DISPLAY can be reached, else Wayland when
 // WAYLAND_DISPLAY can; with needsX (the host modes, whose window is an X
@@ -26,4 +26,4 @@ void preparePlatform();
 // it never waits on the server.
 void enlargeDisplaySendBuffer(QGuiApplication& app);
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -14,7 +14,7 @@
 #include "runtime/changed_area.h"
 #include "runtime/form.h"
 
-namespace rt {
+namespace rt::qt {
 
 QtFormWindow::QtFormWindow(Form& form) : form_(form), painter_(form), store_(*this)
 {
@@ -325,4 +325,4 @@ void QtFormWindow::closeEvent(QCloseEvent* event)
     form_.Unload();
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -21,7 +21,7 @@
 #include "runtime/qt/store_surface.h"
 #include "runtime/qt/x_surface.h"
 
-namespace rt {
+namespace rt::qt {
 
 class QtFormWindow final : public QWindow, public FormWindow {
 public:
@@ -93,4 +93,4 @@ private:
     ClickRule click_;
 };
 
-}  // namespace rt
+}  // namespace rt::qt

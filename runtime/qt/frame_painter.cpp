@@ -7,7 +7,7 @@
 #include "runtime/qt/picture.h"
 #include "runtime/qt/text_box.h"
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 // The raster engine splits a fill of 96 or more spans across its thread
@@ -136,4 +136,4 @@ void FramePainter::paintBackground(QPainter& painter, const QRectF& rect) const
     painter.restore();
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -12,7 +12,7 @@
 #include "runtime/painted_pictures.h"
 #include "runtime/platform.h"
 
-namespace rt {
+namespace rt::qt {
 
 class FramePainter {
 public:
@@ -48,4 +48,4 @@ private:
     int brightness_ = kFullBrightness;
 };
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 // A window id: hexadecimal with a leading 0x, or decimal. Nullopt when the
@@ -143,4 +143,4 @@ void QtHostWindow::readEvents()
         resized_();
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -9,13 +9,13 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/platform.h"
 #include "runtime/host_request.h"
+#include "runtime/platform.h"
 
 class QSocketNotifier;
 struct xcb_connection_t;
 
-namespace rt {
+namespace rt::qt {
 
 // The host's window, watched on a connection of its own so that the program
 // learns at once when the window is destroyed.
@@ -53,4 +53,4 @@ private:
     std::function<void()> resized_;
 };
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace rt {
+namespace rt::qt {
 
 void Miniature::paint(StoreSurface& store, const QSize& frame, const QSize& window, double ratio,
                       const QRegion& region, const StoreSurface::PaintRegion& paintRegion)
@@ -22,4 +22,4 @@ void Miniature::paint(StoreSurface& store, const QSize& frame, const QSize& wind
     });
 }
 
-}  // namespace rt
+}  // namespace rt::qt

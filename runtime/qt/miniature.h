@@ -12,7 +12,7 @@
 
 #include "runtime/qt/store_surface.h"
 
-namespace rt {
+namespace rt::qt {
 
 class Miniature {
 public:
@@ -25,4 +25,4 @@ private:
     QImage frame_;  // the frame at full size
 };
 
-}  // namespace rt
+}  // namespace rt::qt

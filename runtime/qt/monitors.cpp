@@ -9,7 +9,7 @@
 
 #include "runtime/qt/services.h"
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::vector<Monitor> QtMonitors::list() const
     return found;
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -10,7 +10,7 @@
 
 #include "runtime/platform.h"
 
-namespace rt {
+namespace rt::qt {
 
 class QtMonitors final : public QObject, public Monitors {
 public:
@@ -29,4 +29,4 @@ private:
     std::function<void()> changed_;
 };
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 
@@ -140,4 +140,4 @@ QPixmap QtPicture::pixmap(double ratio) const
     return pixmap_;
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -15,7 +15,7 @@
 
 #include "runtime/picture.h"
 
-namespace rt {
+namespace rt::qt {
 
 class QtPicture final : public PictureData {
 public:
@@ -55,4 +55,4 @@ private:
 // empty rectangle when the data is not a GIF.
 QRect gifFirstFrameRect(const QByteArray& data);
 
-}  // namespace rt
+}  // namespace rt::qt

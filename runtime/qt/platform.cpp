@@ -6,7 +6,7 @@
 #include "runtime/qt/text_box.h"
 #include "runtime/qt/wake_up.h"
 
-namespace rt {
+namespace rt::qt {
 
 QtPlatform::QtPlatform()
     : scheduler_([](std::function<void()> fire) { return std::make_unique<QtWakeUp>(std::move(fire)); })
@@ -29,4 +29,4 @@ std::unique_ptr<TextBox> QtPlatform::makeTextBox(const LabelFont& font, Colour c
     return std::make_unique<QtTextBox>(font, colour);
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -8,7 +8,7 @@
 #include "runtime/platform.h"
 #include "runtime/scheduler.h"
 
-namespace rt {
+namespace rt::qt {
 
 class QtPlatform final : public Platform {
 public:
@@ -28,4 +28,4 @@ private:
     Scheduler scheduler_;
 };
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 
@@ -30,4 +30,4 @@ std::string executableFolder()
     return QFileInfo(executablePath()).absolutePath().toStdString();
 }
 
-}  // namespace rt
+}  // namespace rt::qt

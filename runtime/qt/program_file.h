@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace rt {
+namespace rt::qt {
 
 // The real file of the running executable.
 std::string executableFile();
 // Its folder.
 std::string executableFolder();
 
-}  // namespace rt
+}  // namespace rt::qt

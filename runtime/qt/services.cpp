@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace rt {
+namespace rt::qt {
 
 std::string QtLocale::shortDate(const Date& date) const
 {
@@ -36,4 +36,4 @@ ScreenInfo primaryScreenInfo()
     return screenInfo(QGuiApplication::primaryScreen());
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -13,7 +13,7 @@
 
 class QScreen;
 
-namespace rt {
+namespace rt::qt {
 
 inline Date toDate(const QDate& d)
 {
@@ -50,5 +50,4 @@ private:
 ScreenInfo screenInfo(const QScreen* screen);
 ScreenInfo primaryScreenInfo();
 
-
-}  // namespace rt
+}  // namespace rt::qt

@@ -16,7 +16,7 @@
 #include <set>
 #include <utility>
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 
@@ -335,4 +335,4 @@ std::unique_ptr<SoundPlayer> makeSystemSoundPlayer(int volumePercent)
     return std::make_unique<ThreadedSoundPlayer>(volumePercent);
 }
 
-}  // namespace rt
+}  // namespace rt::qt

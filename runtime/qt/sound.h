@@ -8,7 +8,7 @@
 
 #include "runtime/services.h"
 
-namespace rt {
+namespace rt::qt {
 
 // A player on a thread of its own: a request returns at once, a new request
 // stops the sound still playing, and a file that cannot be played, or a
@@ -26,4 +26,4 @@ double volumeDecibels(int volumePercent);
 // the one kind the sound library plays.
 bool isPlayableWave(const QString& path);
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace rt {
+namespace rt::qt {
 
 StoreSurface::StoreSurface(QWindow& window)
     : store_(&window), sendsInPieces_(QGuiApplication::platformName() != QLatin1String("wayland"))
@@ -60,4 +60,4 @@ QImage StoreSurface::read() const
     return static_cast<const QImage*>(device)->copy();
 }
 
-}  // namespace rt
+}  // namespace rt::qt

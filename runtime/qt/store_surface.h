@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace rt {
+namespace rt::qt {
 
 // A piece of the window larger than this many pixels is painted and sent in
 // bands of kSendBandLines: Qt's backing store copies each piece it sends
@@ -47,4 +47,4 @@ private:
     bool sendsInPieces_;  // large regions go to the window system in bands
 };
 
-}  // namespace rt
+}  // namespace rt::qt

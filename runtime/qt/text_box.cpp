@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace rt {
+namespace rt::qt {
 
 QColor toQColor(Colour c)
 {
@@ -93,4 +93,4 @@ void QtTextBox::paint(QPainter& painter) const
     layout.draw(&painter, QPointF(0, 0));
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -12,7 +12,7 @@
 
 class QPainter;
 
-namespace rt {
+namespace rt::qt {
 
 QColor toQColor(Colour c);
 QFont toQFont(const LabelFont& font);
@@ -37,4 +37,4 @@ private:
     QRectF bounds_;
 };
 
-}  // namespace rt
+}  // namespace rt::qt

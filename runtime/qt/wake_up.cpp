@@ -1,6 +1,6 @@
 #include "runtime/qt/wake_up.h"
 
-namespace rt {
+namespace rt::qt {
 
 QtWakeUp::QtWakeUp(std::function<void()> woken)
 {
@@ -9,4 +9,4 @@ QtWakeUp::QtWakeUp(std::function<void()> woken)
     QObject::connect(&timer_, &QTimer::timeout, std::move(woken));
 }
 
-}  // namespace rt
+}  // namespace rt::qt

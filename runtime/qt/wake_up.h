@@ -8,7 +8,7 @@
 
 #include "runtime/platform.h"
 
-namespace rt {
+namespace rt::qt {
 
 class QtWakeUp final : public WakeUp {
 public:
@@ -20,4 +20,4 @@ private:
     QTimer timer_;
 };
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 
@@ -189,4 +189,4 @@ QImage XSurface::read() const
     return view.copy();
 }
 
-}  // namespace rt
+}  // namespace rt::qt

@@ -18,7 +18,7 @@
 struct xcb_connection_t;
 class QWindow;
 
-namespace rt {
+namespace rt::qt {
 
 class XSurface {
 public:
@@ -68,4 +68,4 @@ private:
     std::vector<uchar> scratch_;  // the pieces' pixels, reused
 };
 
-}  // namespace rt
+}  // namespace rt::qt

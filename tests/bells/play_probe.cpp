@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runMs = std::atoi(argv[1]);
-    std::unique_ptr<rt::SoundPlayer> player = rt::makeSystemSoundPlayer();
+    std::unique_ptr<rt::SoundPlayer> player = rt::qt::makeSystemSoundPlayer();
 
     QElapsedTimer clock;
     clock.start();

@@ -78,7 +78,7 @@ protected:
 
     QTemporaryDir dir;
     Recording rec;
-    std::unique_ptr<rt::SoundPlayer> player = rt::makeSystemSoundPlayer();
+    std::unique_ptr<rt::SoundPlayer> player = rt::qt::makeSystemSoundPlayer();
 };
 
 }  // namespace
@@ -156,14 +156,14 @@ TEST_F(Player, PlaysAnEventSoundNamedForTheClock)
 TEST(PlayerVolume, IsTheServersPercentageOnTheBellsOwnStream)
 {
     // The server's cubic scale: half volume is about -18 dB.
-    EXPECT_NEAR(rt::volumeDecibels(50), -18.06, 0.01);
-    EXPECT_DOUBLE_EQ(rt::volumeDecibels(100), 0.0);
+    EXPECT_NEAR(rt::qt::volumeDecibels(50), -18.06, 0.01);
+    EXPECT_DOUBLE_EQ(rt::qt::volumeDecibels(100), 0.0);
 
     QTemporaryDir dir;
     const QString tone = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(writeTone(tone, 440, 3.0));
     for (int percent : {50, 25}) {
-        auto player = rt::makeSystemSoundPlayer(percent);
+        auto player = rt::qt::makeSystemSoundPlayer(percent);
         player->play(QString(tone).toStdString(), "test tone");
         const QString stream = waitForClockStream(*server);
         EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *%1% /").arg(percent)))) << stream.toStdString();
@@ -182,7 +182,7 @@ TEST(PlayerInTheUsersLocale, RingsAtTheSetVolumeWhateverTheDecimalSign)
     ASSERT_TRUE(writeTone(tone, 440, 2.0));
     for (const char* locale : {"ru_RU.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
         ASSERT_NE(std::setlocale(LC_NUMERIC, locale), nullptr) << locale << " is not installed";
-        auto player = rt::makeSystemSoundPlayer(30);
+        auto player = rt::qt::makeSystemSoundPlayer(30);
         player->play(QString(tone).toStdString(), "test tone");
         const QString stream = waitForClockStream(*server);
         EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /"))))
@@ -224,7 +224,7 @@ TEST_F(Player, TellsOnceWhyABellWasRefused)
 TEST_F(Player, AtVolumeZeroPlaysNothing)
 {
     ASSERT_TRUE(writeTone(path("tone.wav"), 440, 1.0));
-    auto silent = rt::makeSystemSoundPlayer(0);
+    auto silent = rt::qt::makeSystemSoundPlayer(0);
     silent->play(QString(path("tone.wav")).toStdString(), "test tone");
     QThread::msleep(2000);
     EXPECT_LT(loudestRms(rec.samples()), 0.01);
@@ -245,7 +245,7 @@ TEST(PlayerAndARestartedServer, RingsThroughTheNewServer)
     {
         Recording rec;
         ASSERT_TRUE(rec.start(first));
-        auto player = rt::makeSystemSoundPlayer();
+        auto player = rt::qt::makeSystemSoundPlayer();
         player->play(QString(tone).toStdString(), "test tone");
         EXPECT_GE(waitToHear(rec, 523), 0);
         rec.stop();

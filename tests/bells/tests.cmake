@@ -13,4 +13,4 @@ gtest_discover_tests(bells_player_tests
   DISCOVERY_TIMEOUT 60)
 
 # The generated bell sounds are measured by the unit tests.
-add_dependencies(unit_tests bell_sounds)
+add_dependencies(qt_tests bell_sounds)

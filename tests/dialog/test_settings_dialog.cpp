@@ -21,17 +21,17 @@
 #include <vector>
 
 #include "bells/pulse_server.h"
-#include "calendar/own_dates.h"
 #include "bells/wav.h"
-#include "runtime/qt/autostart.h"
-#include "runtime/qt/background_lock.h"
-#include "support/settings_parts.h"
-#include "settings_dialog/settings_dialog.h"
-#include "support/xsession.h"
+#include "calendar/own_dates.h"
+#include "programs/linux/autostart.h"
+#include "programs/linux/background_lock.h"
+#include "programs/linux/clock/settings_dialog.h"
 #include "support/process_report.h"
+#include "support/settings_parts.h"
+#include "support/xsession.h"
 
-using bells::BellSettings;
-using bells::QuietHours;
+using settings::BellSettings;
+using settings::QuietHours;
 
 namespace {
 
@@ -60,7 +60,7 @@ void typeTime(QTimeEdit* edit, const char* hours, const char* minutes)
 
 BellSettings readBack(const QString& path)
 {
-    return bells::settle(testing_support::readBellSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {});
+    return settings::settle(testing_support::readBellSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {});
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
     auto* night = control<QSlider>(dialog, "nightBrightness");
     auto* drift = control<QCheckBox>(dialog, "drift");
     ASSERT_TRUE(monitors && night && drift);
-    EXPECT_EQ(dialog.displaySettings(), display::DisplaySettings{});
+    EXPECT_EQ(dialog.displaySettings(), settings::DisplaySettings{});
 
     monitors->setFocus();
     QTest::keyClick(monitors, Qt::Key_End);
@@ -142,8 +142,8 @@ TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
     QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
-    const display::DisplaySettings saved{display::Monitors::PrimaryDark, 40, true};
-    EXPECT_EQ(display::settle(testing_support::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+    const settings::DisplaySettings saved{settings::Monitors::PrimaryDark, 40, true};
+    EXPECT_EQ(settings::settle(testing_support::readDisplaySettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
               saved);
     EXPECT_EQ(readBack(path), BellSettings{});
 
@@ -171,7 +171,7 @@ TEST(SettingsDialog, TheWatchesAndTheNewYearAreSavedAndShownAgain)
     QTest::mouseClick(newYear, Qt::LeftButton);
     QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     const BellSettings saved = readBack(path);
-    EXPECT_EQ(saved.watches, bells::Watches::Dog);
+    EXPECT_EQ(saved.watches, settings::Watches::Dog);
     EXPECT_TRUE(saved.newYear);
 
     SettingsDialog again(path, saved, nullptr);
@@ -352,7 +352,7 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
         qputenv(name, value);
     }
     const auto restore = qScopeGuard([&] {
-        rt::endBackground();
+        programs::desktop::endBackground();
         for (const auto& [name, value] : saved)
             value.isNull() ? qunsetenv(name) : qputenv(name, value);
     });
@@ -381,7 +381,7 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
     };
 
     drive(true);
-    const QString entry = rt::autostartEntryPath();
+    const QString entry = programs::desktop::autostartEntryPath();
     EXPECT_EQ(entry, dir.filePath(QStringLiteral("config/autostart/shipclock-background.desktop")));
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -392,10 +392,10 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
     ASSERT_TRUE(validate.waitForFinished(20000));
     EXPECT_EQ(validate.exitCode(), 0);
     EXPECT_EQ(validate.readAll(), QByteArray());
-    EXPECT_EQ(background::settle(testing_support::readBackgroundSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
-              (background::BackgroundSettings{25 * 60, true}));
+    EXPECT_EQ(settings::settle(testing_support::readBackgroundSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
+              (settings::BackgroundSettings{25 * 60, true}));
     pid_t waiting = 0;
-    ASSERT_TRUE(testing_support::waitUntil([&] { return (waiting = rt::backgroundHolder()) != 0; }, 20000))
+    ASSERT_TRUE(testing_support::waitUntil([&] { return (waiting = programs::desktop::backgroundHolder()) != 0; }, 20000))
         << "no program waits in the background";
     // The waiting program, which the program hands over to.
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(waiting)).canonicalFilePath(),
@@ -403,12 +403,15 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
 
     drive(false);
     EXPECT_FALSE(QFileInfo::exists(entry));
-    EXPECT_EQ(rt::backgroundHolder(), 0);
+    EXPECT_EQ(programs::desktop::backgroundHolder(), 0);
     EXPECT_TRUE(testing_support::waitUntil([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1/exe").arg(waiting)); }, 5000))
         << "the waiting program still runs";
 }
 
 #include "test_settings_dialog.moc"
+
+using namespace programs::clock;
+using namespace programs::desktop;
 
 int main(int argc, char** argv)
 {

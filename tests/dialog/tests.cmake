@@ -3,7 +3,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(settings_dialog_tests ${CMAKE_CURRENT_LIST_DIR}/test_settings_dialog.cpp)
 target_include_directories(settings_dialog_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(settings_dialog_tests PRIVATE shipclock_core shipclock_settings_dialog shipclock_pictures Qt6::Test GTest::gtest)
+target_link_libraries(settings_dialog_tests PRIVATE shipclock_clock_program shipclock_pictures Qt6::Test GTest::gtest)
 target_compile_definitions(settings_dialog_tests PRIVATE SHIPCLOCK_PROGRAM="$<TARGET_FILE:shipclock>")
 add_dependencies(settings_dialog_tests shipclock)
 gtest_discover_tests(settings_dialog_tests

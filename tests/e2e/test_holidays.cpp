@@ -66,7 +66,7 @@ Ink inkIn(const QImage& shot, const QRect& area, bool (*colour)(QRgb))
 // One line of the announcement's font, in pixels.
 int announcementLineHeight()
 {
-    rt::installFontSubstitutes();
+    rt::qt::installFontSubstitutes();
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(13.5);
     font.setBold(true);

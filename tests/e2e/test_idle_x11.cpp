@@ -10,9 +10,11 @@
 #include <random>
 #include <string>
 
-#include "runtime/qt/idle_x11.h"
+#include "programs/linux/background/idle_x11.h"
 #include "support/wait.h"
 #include "support/xsession.h"
+
+using namespace programs::background;
 
 namespace {
 
@@ -27,8 +29,8 @@ TEST(XIdleTime, HearsEveryIdlenessAndEveryReturn)
     testing_support::XSession x(640, 480, false);
     const QByteArray before = qgetenv("DISPLAY");
     qputenv("DISPLAY", x.display().toLocal8Bit());
-    rt::IdleOffers offers;
-    const std::unique_ptr<rt::XIdleTimeSource> idle = rt::XIdleTimeSource::open(offers);
+    programs::background::IdleOffers offers;
+    const std::unique_ptr<programs::background::XIdleTimeSource> idle = programs::background::XIdleTimeSource::open(offers);
     qputenv("DISPLAY", before);
     ASSERT_TRUE(idle) << "Xvfb has no IDLETIME counter";
 

@@ -8,7 +8,7 @@ add_test(NAME pictures.generator_is_deterministic
     -P ${CMAKE_CURRENT_LIST_DIR}/determinism.cmake)
 set_tests_properties(pictures.generator_is_deterministic PROPERTIES TIMEOUT 900 LABELS pictures)
 
-# The format checks in unit_tests read the pictures with independent decoders.
+# The format checks in qt_tests read the pictures with independent decoders.
 find_package(GIF REQUIRED)
 find_package(JPEG REQUIRED)
-target_link_libraries(unit_tests PRIVATE GIF::GIF JPEG::JPEG)
+target_link_libraries(qt_tests PRIVATE GIF::GIF JPEG::JPEG)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "form/form1.h"
+#include "runtime/null/services.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/services.h"
@@ -23,24 +24,24 @@ namespace testing_support {
 inline QApplication& app()
 {
     static int argc = 1;
-    static char name[] = "unit_tests";
+    static char name[] = "qt_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* instance = new QApplication(argc, argv);
     return *instance;
 }
 
 // The Qt platform, made once the application exists.
-inline rt::QtPlatform& platform()
+inline rt::qt::QtPlatform& platform()
 {
     app();
-    static rt::QtPlatform* instance = new rt::QtPlatform;
+    static rt::qt::QtPlatform* instance = new rt::qt::QtPlatform;
     return *instance;
 }
 
 // A form's window as the Qt platform made it.
-inline rt::QtFormWindow& view(rt::Form& form)
+inline rt::qt::QtFormWindow& view(rt::Form& form)
 {
-    return static_cast<rt::QtFormWindow&>(form.window());
+    return static_cast<rt::qt::QtFormWindow&>(form.window());
 }
 
 struct FormHarness {
@@ -58,10 +59,10 @@ struct FormHarness {
             rt::Services{platform(), clock, this->locale, player, screen, "/opt/shipclock", [this] { ++ends; }});
     }
 
-    rt::QtFormWindow& view() { return testing_support::view(*form); }
+    rt::qt::QtFormWindow& view() { return testing_support::view(*form); }
 
-    rt::ManualClock clock;
-    rt::QtLocale locale;
+    rt::null::ManualClock clock;
+    rt::qt::QtLocale locale;
     RecordingPlayer player;
     int ends = 0;
     std::unique_ptr<Form1> form;

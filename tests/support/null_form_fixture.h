@@ -26,11 +26,11 @@ struct NullFormHarness {
             rt::Services{platform, clock, locale, player, screen, "/opt/shipclock", [this] { ++ends; }});
     }
 
-    rt::NullFormWindow& window() { return static_cast<rt::NullFormWindow&>(form->window()); }
+    rt::null::NullFormWindow& window() { return static_cast<rt::null::NullFormWindow&>(form->window()); }
 
-    rt::ManualClock clock;
-    rt::NullPlatform platform;
-    rt::NullLocale locale;
+    rt::null::ManualClock clock;
+    rt::null::NullPlatform platform;
+    rt::null::NullLocale locale;
     RecordingPlayer player;
     int ends = 0;
     std::unique_ptr<Form1> form;

@@ -1,0 +1,131 @@
+#include "programs/linux/background/background.h"
+
+#include <QCoreApplication>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bells/all_day_ringer.h"
+#include "programs/linux/background/child_program.h"
+#include "programs/linux/background/idle_mutter.h"
+#include "programs/linux/background/idle_source.h"
+#include "programs/linux/background_lock.h"
+#include "programs/linux/settings_store.h"
+#include "programs/linux/termination.h"
+#include "runtime/qt/program_file.h"
+#include "runtime/qt/services.h"
+#include "runtime/qt/sound.h"
+#include "runtime/qt/wake_up.h"
+
+namespace programs::background {
+
+namespace {
+
+void complain(const std::string& text)
+{
+    std::fprintf(stderr, "shipclock: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// The clock the waiting program shows: this same program, full screen,
+// with the bells as settled here.
+std::vector<std::string> clockArguments(const settings::BellSettings& bells, bool bellsAllDay)
+{
+    std::vector<std::string> args;
+    if (!bells.enabled || bellsAllDay)
+        args.push_back("--no-bells");
+    args.insert(args.end(), {"--quiet-hours", bells.quietHours.text()});
+    args.insert(args.end(), {"--bell-volume", std::to_string(bells.volume)});
+    return args;
+}
+
+// The bells all day: one wake-up a second before each half-hour point and
+// one on it, and sleep in between.
+class BellsAllDay {
+public:
+    explicit BellsAllDay(const settings::BellSettings& settings)
+        : player_(rt::qt::makeSystemSoundPlayer(settings.volume)),
+          ringer_(*player_, settings, rt::qt::executableFolder()),
+          wakeUp_([this] { wakeUp_.start(int(ringer_.tick(clock_.now()))); })
+    {
+        wakeUp_.start(int(bells::AllDayRinger::untilNextWake(clock_.now())));
+    }
+
+private:
+    rt::qt::QtClock clock_;
+    std::unique_ptr<rt::SoundPlayer> player_;
+    bells::AllDayRinger ringer_;
+    rt::qt::QtWakeUp wakeUp_;
+};
+
+// The clock beside this program; this program itself where it is the clock.
+std::string clockProgram()
+{
+    const std::string beside = rt::qt::executableFolder() + "/shipclock";
+    return ::access(beside.c_str(), X_OK) == 0 ? beside : rt::qt::executableFile();
+}
+
+int wait(const settings::BackgroundSettings& settings, const settings::BellSettings& bells)
+{
+    if (pid_t holder = 0; !programs::desktop::takeBackgroundLock(holder)) {
+        std::printf("shipclock: the clock already waits in the background in this session (process %d)\n",
+                    int(holder));
+        return 0;
+    }
+    std::string missing;
+    const std::unique_ptr<programs::background::IdleSource> idle = programs::background::openIdleSource(missing);
+    if (!idle) {
+        complain("cannot tell when the desktop is idle: " + missing);
+        return 2;
+    }
+
+    programs::background::ChildProgram clock(clockProgram(), clockArguments(bells, settings.bellsAllDay));
+    clock.onFailedToStart = [&clock](const std::string& why) {
+        complain("cannot start the clock " + clock.program() + ": " + why);
+    };
+    clock.onEnded = [](bool crashed, int code) {
+        if (crashed)
+            complain("the clock ended abnormally; waiting for the next idle period");
+        else if (code != 0)
+            complain("the clock ended with exit code " + std::to_string(code) + "; waiting for the next idle period");
+    };
+
+    idle->onIdle = [&clock] {
+        // What holds a screen saver off holds the clock off.
+        if (!clock.running() && !programs::background::sessionInhibitsIdleness())
+            clock.start();
+    };
+    idle->onLost = [](const std::string& why) {
+        complain(why + "; the session has ended");
+        QCoreApplication::exit(1);
+    };
+    if (std::string error; !idle->watch(settings.idleSeconds * 1000, error)) {
+        complain(idle->name() + " refused to watch for idleness: " + error);
+        return 2;
+    }
+    std::unique_ptr<BellsAllDay> allDay;
+    if (settings.bellsAllDay)
+        allDay = std::make_unique<BellsAllDay>(bells);
+
+    programs::desktop::endOnTermination([] { QCoreApplication::exit(0); });
+    const int status = QCoreApplication::exec();
+    // The shown clock goes with the program that showed it.
+    clock.stop(3000);
+    return status;
+}
+
+}  // namespace
+
+int runBackground(int argc, char** argv, const programs::desktop::CommandLine& commandLine)
+{
+    QCoreApplication app(argc, argv);
+    const settings::Settings settled = settings::settle(
+        programs::desktop::readUserSettings({settings::Part::Bells, settings::Part::Background}, complain), commandLine.settings);
+    return wait(settled.background, settled.bells);
+}
+
+}  // namespace programs::background

@@ -1,0 +1,89 @@
+// The settings window (shipclock --settings): the bells on or off, quiet
+// hours from and to, the volume, a bell to try it with, the watch system,
+// the New Year's sixteen bells; which monitors show the clock, its
+// brightness during the quiet hours and its drift; the clock that comes on
+// by itself after some minutes of idleness and the bells struck all day; a
+// button that opens the user's own dates file in the desktop's editor; and
+// OK, which saves the settings file (and starts or ends the clock that
+// waits in the background), or Cancel, which leaves it all as it was.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "settings/bell_settings.h"
+#include "settings/display_settings.h"
+
+namespace settings {
+struct DialogModel;
+}
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QTimeEdit;
+
+namespace programs::clock {
+
+class SettingsDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    // `strike` plays one bell at the given volume in percent; `program` is
+    // the clock's program file, which waits in the background (this
+    // program's own when empty).
+    SettingsDialog(const QString& path, const settings::BellSettings& settings, std::function<void(int)> strike,
+                   QWidget* parent = nullptr, QString program = {});
+
+    // What the controls say now.
+    settings::BellSettings settings() const;
+
+    // The picture's settings: shown as given (the defaults until then), and
+    // what the controls say now.
+    void setDisplaySettings(const settings::DisplaySettings& settings);
+    settings::DisplaySettings displaySettings() const;
+
+    void accept() override;
+
+private:
+    // What the controls say now, with which of them are enabled.
+    settings::DialogModel shown() const;
+    void showVolume(int percent);
+    void enableControls();
+    void addDisplayControls(QBoxLayout* layout);
+    void showNightBrightness(int percent);
+    void openOwnDates();
+    // Saves the background's settings and starts, restarts or ends it as
+    // the user chose. False, with the reason in `error`, when it could not.
+    bool applyBackground(QString& error);
+
+    QString path_;
+    QString program_;
+    std::function<void(int)> strike_;
+    QCheckBox* bells_;
+    QCheckBox* quiet_;
+    QTimeEdit* quietFrom_;
+    QTimeEdit* quietTo_;
+    QSlider* volume_;
+    QLabel* volumeText_;
+    QComboBox* monitors_;
+    QSlider* nightBrightness_;
+    QLabel* nightBrightnessText_;
+    QCheckBox* drift_;
+    QComboBox* watches_;
+    QCheckBox* newYear_;
+    QCheckBox* background_;
+    QSpinBox* idleMinutes_;
+    QCheckBox* bellsAllDay_;
+    bool backgroundBefore_;
+};
+
+// Installs the dialog's texts in the language of the user's locale, where
+// there is a translation; English otherwise.
+void installSettingsTranslation();
+
+}  // namespace programs::clock
