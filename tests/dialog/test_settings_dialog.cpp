@@ -30,6 +30,9 @@
 #include "support/settings_parts.h"
 #include "support/xsession.h"
 
+using namespace programs::clock;
+using namespace programs::desktop;
+
 using settings::BellSettings;
 using settings::QuietHours;
 
@@ -409,9 +412,6 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
 }
 
 #include "test_settings_dialog.moc"
-
-using namespace programs::clock;
-using namespace programs::desktop;
 
 int main(int argc, char** argv)
 {

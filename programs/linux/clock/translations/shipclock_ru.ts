@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>SettingsDialog</name>
+    <name>programs::clock::SettingsDialog</name>
     <message>
         <source>Ship Clock Settings</source>
         <translation>Настройки морских часов</translation>
