@@ -11,8 +11,10 @@ tools="$out/native-tools"
 
 "$root/scripts/setup.sh" windows
 
+# Warnings are errors, as in build/ (scripts/build.sh): the same whether this
+# runs alone or within scripts/test.sh, so neither rebuilds the other's.
 cmake -S "$root" -B "$out/cross" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF -DSHIPCLOCK_WERROR="${SHIPCLOCK_WERROR:-OFF}" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF -DSHIPCLOCK_WERROR="${SHIPCLOCK_WERROR:-ON}" >/dev/null
 cmake --build "$out/cross" --target shipclock -j"$(nproc)"
 cp "$out/cross/shipclock.scr" "$out/shipclock.scr"
 

@@ -7,13 +7,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" test
-# A warning fails the build here: what lands builds clean.
-export SHIPCLOCK_WERROR=ON
+# The same build as scripts/run.sh's, warnings as errors: what lands builds
+# clean, and either command after the other rebuilds nothing.
 "$root/scripts/build.sh"
 # The Windows screen saver and its setup, which the Wine tests run.
 "$root/scripts/build-windows.sh"
 if [[ "${SHIPCLOCK_NO_SANITIZED_SOAK:-0}" != 1 ]]; then
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIPCLOCK_SANITIZE=ON -DSHIPCLOCK_WERROR=ON >/dev/null
+  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIPCLOCK_SANITIZE=ON -DSHIPCLOCK_WERROR="${SHIPCLOCK_WERROR:-ON}" >/dev/null
   cmake --build "$root/build-asan" -j"$(nproc)" --target soak_tests
   (cd "$root/build-asan" && ctest --output-on-failure -L soak)
 fi
