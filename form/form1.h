@@ -1,8 +1,9 @@
 // The one window of the clock and everything on it. The controls are
 // declared in their order of creation, which is also their stacking order
-// from front to back. The handlers are defined next to their subsystem:
-// start-up and dismissal in form/, the dial and hands in clock/, the
-// holiday caption in calendar/, the bells in bells/.
+// from front to back. The handlers are defined beside it, one file each:
+// start-up, dismissal, the dial and hands (clock_face.cpp), the holiday
+// caption, the bells, the night's dimming and the drift; the arithmetic
+// they share is in clock/, calendar/ and bells/.
 //
 // Names: the controls, handlers, procedures and form-level variables keep
 // the names and spelling of the clock's first layout (`ImgSH`, `Timer1_Timer`,
@@ -45,7 +46,7 @@ public:
     void Rotate();
     double Rad(const float& Grad);
     // The picture for the moment: dimmed during the bells' quiet hours, and
-    // the clock where its drift has it (form/night_and_drift.cpp).
+    // the clock where its drift has it (night_and_drift.cpp).
     void ShowForTheTime();
     // The date caption: the date, " , " and the weekday's full name.
     std::string DateCaption(const rt::Date& date, int weekday) const;

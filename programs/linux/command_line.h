@@ -4,7 +4,7 @@
 // the settings given there, which win over the file's. Its options and
 // their help are those of the program itself beside one for each setting
 // (settings/schema.h); the platform's parser only splits the arguments and
-// lays out the help (runtime/options.h).
+// lays out the help (options.h).
 // It is read before anything needs a display, so that --help, --version
 // and a mistyped option answer in any terminal.
 #pragma once

@@ -1,8 +1,8 @@
 // A program's command-line options and what reading the arguments gives,
 // in standard C++: the program says which options it has and what they
-// mean; the platform's parser splits the arguments and lays out the help.
-// Linux's backend defines these over Qt's parser; Windows' screen saver
-// has a command line of its own (saver_command_line.h).
+// mean (command_line.h); Qt's parser splits the arguments and lays out the
+// help (options.cpp). Windows' screen saver has a command line of its own
+// (runtime/saver_command_line.h).
 #pragma once
 
 #include <map>

@@ -1,5 +1,5 @@
 // The program's arguments as text, as Qt reads them from the locale's
-// encoding, for the command line's options (runtime/options.h).
+// encoding, for the command line's options (options.h).
 #pragma once
 
 #include <string>

@@ -64,7 +64,7 @@ UINT monitorsLabel(settings::Monitors monitors)
 std::wstring loadText(UINT id)
 {
     const wchar_t* text = nullptr;
-    const int n = LoadStringW(instance(), id, reinterpret_cast<LPWSTR>(&text), 0);
+    const int n = LoadStringW(rt::win32::instance(), id, reinterpret_cast<LPWSTR>(&text), 0);
     return n > 0 ? std::wstring(text, size_t(n)) : std::wstring();
 }
 
@@ -79,7 +79,7 @@ std::string itemText(HWND dialog, int id)
 {
     wchar_t text[kLongestTime + 1] = {};
     const int n = GetDlgItemTextW(dialog, id, text, kLongestTime);
-    return narrow(text, n);
+    return rt::win32::narrow(text, n);
 }
 
 int volumeOf(HWND dialog)
@@ -112,7 +112,7 @@ std::wstring textWith(UINT id, const std::string& value)
     std::wstring text = loadText(id);
     const size_t at = text.find(L"%s");
     if (at != std::wstring::npos)
-        text.replace(at, 2, widen(value));
+        text.replace(at, 2, rt::win32::widen(value));
     return text;
 }
 
@@ -210,7 +210,7 @@ void strike(HWND dialog, DialogState& state)
 {
     const int volume = volumeOf(dialog);
     if (!state.player || volume != state.playerVolume) {
-        state.player = makeSystemSoundPlayer(volume);
+        state.player = rt::win32::makeSystemSoundPlayer(volume);
         state.playerVolume = volume;
     }
     state.player->play(state.bell.file, state.bell.name);
@@ -235,14 +235,14 @@ void accept(HWND dialog, DialogState& state)
 // that the editor opens on how to write a date.
 void openOwnDates(HWND dialog, const DialogState& state)
 {
-    const std::string path = ownDatesPath();
-    if (path.empty() || !ensureFile(path, state.datesExample)) {
+    const std::string path = rt::ownDatesPath();
+    if (path.empty() || !rt::ensureFile(path, state.datesExample)) {
         complain(dialog, textWith(IDS_DATES_NOT_MADE, path));
         return;
     }
     // The editor the user chose for text files; where none is chosen, the
     // Notepad every Windows has. (ShellExecute says it failed with 32 or less.)
-    const std::wstring file = widen(path);
+    const std::wstring file = rt::win32::widen(path);
     if (reinterpret_cast<INT_PTR>(ShellExecuteW(dialog, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
         return;
     const std::wstring quoted = L"\"" + file + L"\"";
@@ -303,7 +303,7 @@ int runSettingsDialog(uint64_t owner, settings::Store& store, const settings::Se
     if (parent && !IsWindow(parent))
         parent = nullptr;
     DialogState state{store, settings, bell, datesExample, nullptr, -1};
-    const INT_PTR result = DialogBoxParamW(instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
+    const INT_PTR result = DialogBoxParamW(rt::win32::instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
                                            LPARAM(&state));
     return result == -1 ? 1 : 0;
 }

@@ -13,7 +13,7 @@ constexpr DWORD kLongestValue = 256;  // characters; anything longer is not a se
 
 bool setText(HKEY key, const std::wstring& name, const std::string& value)
 {
-    const std::wstring text = widen(value);
+    const std::wstring text = rt::win32::widen(value);
     return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           DWORD((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
@@ -38,7 +38,7 @@ std::optional<std::string> Win32SettingsStore::value(const std::string&, const s
     wchar_t text[kLongestValue + 1] = {};
     DWORD bytes = sizeof(text) - sizeof(wchar_t);
     const LSTATUS status =
-        RegQueryValueExW(key, widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
+        RegQueryValueExW(key, rt::win32::widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<std::string> Win32SettingsStore::value(const std::string&, const s
     DWORD length = bytes / sizeof(wchar_t);
     while (length > 0 && text[length - 1] == L'\0')
         --length;
-    return narrow(text, int(length));
+    return rt::win32::narrow(text, int(length));
 }
 
 std::vector<std::string> Win32SettingsStore::names(const std::string&) const
@@ -80,7 +80,7 @@ bool Win32SettingsStore::write(const std::string&, const std::vector<std::pair<s
     }
     bool ok = true;
     for (const auto& [name, text] : values)
-        ok = ok && setText(key, widen(name), text);
+        ok = ok && setText(key, rt::win32::widen(name), text);
     RegCloseKey(key);
     if (!ok)
         error = std::string("cannot write the registry key ") + kKeyName;
