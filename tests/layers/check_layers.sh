@@ -13,16 +13,12 @@ cd "$root"
 # "from to" for each include of one of the project's folders by another.
 edges="$(mktemp)"
 trap 'rm -f "$edges"' EXIT
-while IFS= read -r file; do
-  from="$(dirname "$file")"
-  { grep -oE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/[^"]+"' "$file" || true; } |
-    sed -E 's/.*"([^"]+)"/\1/' |
-    while IFS= read -r included; do
-      [[ -e "$included" ]] || continue
-      to="$(dirname "$included")"
-      if [[ "$to" != "$from" ]]; then echo "$from $to"; fi
-    done
-done < <(find form clock calendar bells settings shell runtime programs -name '*.h' -o -name '*.cpp' | sort) | sort -u >"$edges"
+find form clock calendar bells settings shell runtime programs \( -name '*.h' -o -name '*.cpp' \) -print0 |
+  xargs -0 grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/[^"]+"' |
+  sed -E 's|^(.*)/[^/]*:.*"(.*)/[^/"]*"$|\1 \2|' |
+  while read -r from to; do
+    if [[ "$to" != "$from" && -d "$to" ]]; then echo "$from $to"; fi
+  done | sort -u >"$edges"
 
 failed=0
 fail() {
