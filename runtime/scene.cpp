@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "runtime/platform.h"
 
@@ -21,18 +20,52 @@ RectF SceneItem::bounds() const
     return RectF{double(pos.x), double(pos.y), 0, 0};
 }
 
+namespace {
+// The whole pixels an item covers; none while it is hidden or empty.
+std::optional<ChangedRect> areaOf(const SceneItem& item)
+{
+    if (!item.visible)
+        return std::nullopt;
+    const RectF b = item.bounds();
+    if (b.isEmpty())
+        return std::nullopt;
+    const int left = int(std::floor(b.x)), top = int(std::floor(b.y));
+    const int right = int(std::ceil(b.right())), bottom = int(std::ceil(b.bottom()));
+    return ChangedRect{left, top, right - left, bottom - top};
+}
+
+bool overlap(const ChangedRect& a, const ChangedRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+ChangedRect bounding(const ChangedRect& a, const ChangedRect& b)
+{
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return ChangedRect{left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                       std::max(a.y + a.height, b.y + b.height) - top};
+}
+}  // namespace
+
 void Scene::add(SceneItem& item)
 {
     item.made = ++made_;
     item.pos = Point{item.pos.x + offset_.x, item.pos.y + offset_.y};
     items_.push_back(&item);
     sort();
-    changed(item);
+    // A new item was shown nowhere before.
+    item.changed = true;
+    changed_.push_back(Changed{&item, std::nullopt});
+    changing(item);
 }
 
 void Scene::remove(SceneItem& item)
 {
-    changed(item);
+    changing(item);
+    for (Changed& c : changed_)
+        if (c.item == &item)
+            c.item = nullptr;
+    item.changed = false;
     items_.erase(std::remove(items_.begin(), items_.end(), &item), items_.end());
 }
 
@@ -43,9 +76,9 @@ void Scene::setOffset(Point offset)
     const Point by{offset.x - offset_.x, offset.y - offset_.y};
     offset_ = offset;
     for (SceneItem* item : items_) {
-        changed(*item);
+        changing(*item);
         item->pos = Point{item->pos.x + by.x, item->pos.y + by.y};
-        changed(*item);
+        changing(*item);
     }
 }
 
@@ -54,40 +87,36 @@ void Scene::move(SceneItem& item, Point pos)
     pos = Point{pos.x + offset_.x, pos.y + offset_.y};
     if (item.pos == pos)
         return;
-    changed(item);
+    changing(item);
     item.pos = pos;
-    changed(item);
+    changing(item);
 }
 
 void Scene::setVisible(SceneItem& item, bool visible)
 {
     if (item.visible == visible)
         return;
-    item.visible = visible;
     // Shown or hidden, its area is repainted.
-    if (item.visible)
-        changed(item);
-    else if (const RectF b = item.bounds(); !b.isEmpty()) {
-        item.visible = true;
-        changed(item);
-        item.visible = false;
-    }
+    changing(item);
+    item.visible = visible;
+    changing(item);
 }
 
 void Scene::setZ(SceneItem& item, double z)
 {
     if (item.z == z)
         return;
+    changing(item);
     item.z = z;
     sort();
-    changed(item);
+    changing(item);
 }
 
 void Scene::update(SceneItem& item, const std::function<void()>& change)
 {
-    changed(item);
+    changing(item);
     change();
-    changed(item);
+    changing(item);
 }
 
 void Scene::sort()
@@ -97,20 +126,20 @@ void Scene::sort()
     });
 }
 
-void Scene::changed(const SceneItem& item)
+// The first change of an item since the last takeChanges() keeps where it
+// was shown; any change that leaves it visible asks for one repaint.
+void Scene::changing(SceneItem& item)
 {
-    if (!item.visible)
-        return;
-    const RectF b = item.bounds();
-    if (b.isEmpty())
-        return;
-    // The whole pixels the area touches.
-    const int left = int(std::floor(b.x)), top = int(std::floor(b.y));
-    const int right = int(std::ceil(b.right())), bottom = int(std::ceil(b.bottom()));
-    const bool first = changes_.empty();
-    changes_.push_back(ChangedRect{left, top, right - left, bottom - top});
-    if (first && changesPending_)
-        changesPending_();
+    const std::optional<ChangedRect> area = areaOf(item);
+    if (!item.changed) {
+        item.changed = true;
+        changed_.push_back(Changed{&item, area});
+    }
+    if (area && !pending_) {
+        pending_ = true;
+        if (changesPending_)
+            changesPending_();
+    }
 }
 
 std::vector<const SceneItem*> Scene::frontToBack() const
@@ -141,7 +170,26 @@ const SceneItem* Scene::at(Point pixel) const
 
 std::vector<ChangedRect> Scene::takeChanges()
 {
-    return std::exchange(changes_, {});
+    std::vector<ChangedRect> changes;
+    changes.reserve(changed_.size() * 2);
+    for (const Changed& c : changed_) {
+        std::optional<ChangedRect> now;
+        if (c.item) {
+            c.item->changed = false;
+            now = areaOf(*c.item);
+        }
+        if (c.shown && now && overlap(*c.shown, *now)) {
+            changes.push_back(bounding(*c.shown, *now));
+            continue;
+        }
+        if (c.shown)
+            changes.push_back(*c.shown);
+        if (now)
+            changes.push_back(*now);
+    }
+    changed_.clear();
+    pending_ = false;
+    return changes;
 }
 
 }  // namespace rt

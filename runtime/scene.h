@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct SceneItem {
     bool visible = true;
     double z = 0;
     uint64_t made = 0;          // order of adding: among equal z, the later is in front
+    bool changed = false;       // since the scene's last takeChanges()
     const Picture* picture = nullptr;
     TextBox* text = nullptr;
 
@@ -32,6 +34,7 @@ struct SceneItem {
 // A changed area in whole pixels.
 struct ChangedRect {
     int x, y, width, height;
+    friend bool operator==(const ChangedRect&, const ChangedRect&) = default;
 };
 
 class Scene {
@@ -65,15 +68,29 @@ public:
     // The visible item at a pixel, or nullptr for bare window.
     const SceneItem* at(Point pixel) const;
 
+    // Where each item changed since the last call was shown then and where
+    // it shows now; where the two overlap (a sprite a few pixels on), the one
+    // rectangle holding both, which costs a repaint fewer pieces than their
+    // stepped outline. The window shows the scene as it was at the last
+    // call, so the places an item passes through in between (a sprite's new
+    // left before its new top) were never on screen and are not repainted.
     std::vector<ChangedRect> takeChanges();
 
 private:
-    void changed(const SceneItem& item);
+    // An item changed since the last takeChanges(); `item` is null once it
+    // has left the scene.
+    struct Changed {
+        SceneItem* item;
+        std::optional<ChangedRect> shown;
+    };
+    // Called before and after every change of an item.
+    void changing(SceneItem& item);
     void sort();
 
     std::function<void()> changesPending_;
     std::vector<SceneItem*> items_;  // back to front
-    std::vector<ChangedRect> changes_;
+    std::vector<Changed> changed_;
+    bool pending_ = false;
     uint64_t made_ = 0;
     Point offset_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
+#include "runtime/scene.h"
 
 namespace rt::null {
 
@@ -32,7 +33,7 @@ public:
     void hostIn(uint64_t nativeWindow) override { host_ = nativeWindow; }
     void paintPicture(const Picture& picture, const RectF& target) override;
     void setBackColour(Colour colour) override { backColour_ = colour; }
-    void setBrightness(int percent) override { brightness_ = percent; }
+    void setBrightness(int percent) override;
     void changesPending() override { ++changesPending_; }
     void placeOn(const Monitor& monitor) override { placedOn_ = monitor; }
     void followHost() override { ++followedHost_; }
@@ -55,6 +56,11 @@ public:
     int followedHost() const { return followedHost_; }
     // How often the form said it had changes to show.
     int changesPendingCount() const { return changesPending_; }
+    // Repaints what is due as the platforms' windows do once the handlers
+    // now running are done: the form's changes and the pictures painted,
+    // merged, or the whole frame after a change of brightness. The number of
+    // pixels repainted.
+    int64_t repaintPending();
     // The names of the controls shown over the painted pictures, from back
     // to front: the visible ones that meet the window.
     std::vector<std::string> shownControls() const;
@@ -71,6 +77,8 @@ private:
     Colour backColour_ = kWhite;
     int brightness_ = kFullBrightness;
     int changesPending_ = 0;
+    bool wholePending_ = false;
+    std::vector<ChangedRect> pictureAreas_;  // painted since the last repaint
     Monitor placedOn_;
     int followedHost_ = 0;
 };

@@ -94,8 +94,16 @@ TEST(Scene, AChangeRepaintsWhereTheItemWasAndWhereItIsAndNothingElse)
     EXPECT_EQ(areas(scene.takeChanges()), "");
     scene.setVisible(a.item, true);
     EXPECT_EQ(areas(scene.takeChanges()), "50,50 10x10;");
+    // Moved twice between two looks (a sprite's left, then its top): where
+    // it was shown and where it ends, never the place between.
+    scene.move(a.item, rt::Point{70, 50});
+    scene.move(a.item, rt::Point{70, 80});
+    EXPECT_EQ(areas(scene.takeChanges()), "50,50 10x10;70,80 10x10;");
+    // A few pixels on: the one rectangle holding both places.
+    scene.move(a.item, rt::Point{73, 78});
+    EXPECT_EQ(areas(scene.takeChanges()), "70,78 13x12;");
     scene.remove(a.item);
-    EXPECT_EQ(areas(scene.takeChanges()), "50,50 10x10;");
+    EXPECT_EQ(areas(scene.takeChanges()), "73,78 10x10;");
     EXPECT_EQ(names(scene.frontToBack()), std::vector<std::string>{});
-    EXPECT_EQ(pending, 5);
+    EXPECT_EQ(pending, 7);
 }
