@@ -124,7 +124,7 @@ TEST(TickRepaint, EachSecondRepaintsWhatMovedAndAStepOrANewBrightnessOnce)
     const auto check = [](const Case& c) {
         NullFormHarness h(kWidth, kHeight, on(10, 3, 58));
         Form1& f = *h.form;
-        f.Bells.quietHours = *bells::QuietHours::parse(c.quietHours);
+        f.Bells.quietHours = *settings::QuietHours::parse(c.quietHours);
         f.Display.nightBrightness = c.nightBrightness;
         f.Display.drift = c.drift;
         f.Form_Load();
