@@ -339,13 +339,16 @@ TEST(HostMode, OnlyOneCopyOnADisplayRings)
     bells_test::Recording recording;
     ASSERT_TRUE(recording.start(pulse));
 
-    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(6);
+    // Far enough ahead for two copies to come up on a busy machine; a copy
+    // that comes up after the point never strikes it, so that is said.
+    const QDateTime strikeAt = QDateTime::currentDateTime().addSecs(15);
     QProcessEnvironment env = packaging_test::bellAt(strikeAt, pulse);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
     QProcess& a = x.launch(kProgram, {QStringLiteral("--window-id"), left.hex()}, env);
     QProcess& b = x.launch(kProgram, {QStringLiteral("--window-id"), right.hex()}, env);
     waitForClockIn(x, left);
     waitForClockIn(x, right);
+    ASSERT_LT(QDateTime::currentDateTime(), strikeAt) << "the copies came up after the half hour";
     ASSERT_EQ(a.state(), QProcess::Running) << testing_support::describe(a);
     ASSERT_EQ(b.state(), QProcess::Running) << testing_support::describe(b);
 
