@@ -23,6 +23,9 @@ namespace programs::windows {
 
 namespace {
 
+using rt::win32::instance;
+using rt::win32::narrow;
+using rt::win32::widen;
 using settings::Control;
 
 constexpr int kLongestTime = 16;
@@ -210,7 +213,7 @@ void strike(HWND dialog, DialogState& state)
 {
     const int volume = volumeOf(dialog);
     if (!state.player || volume != state.playerVolume) {
-        state.player = makeSystemSoundPlayer(volume);
+        state.player = rt::win32::makeSystemSoundPlayer(volume);
         state.playerVolume = volume;
     }
     state.player->play(state.bell.file, state.bell.name);
@@ -235,8 +238,8 @@ void accept(HWND dialog, DialogState& state)
 // that the editor opens on how to write a date.
 void openOwnDates(HWND dialog, const DialogState& state)
 {
-    const std::string path = ownDatesPath();
-    if (path.empty() || !ensureFile(path, state.datesExample)) {
+    const std::string path = rt::ownDatesPath();
+    if (path.empty() || !rt::ensureFile(path, state.datesExample)) {
         complain(dialog, textWith(IDS_DATES_NOT_MADE, path));
         return;
     }
