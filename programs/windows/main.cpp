@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "bells/bell_sounds.h"
 #include "calendar/own_dates.h"
 #include "programs/forms.h"
 #include "programs/windows/settings_dialog.h"
@@ -40,9 +39,9 @@ int main()
         settings::settle(settings::read(registry, {settings::Part::Bells, settings::Part::Display}, warn), {});
     const settings::BellSettings& bellSettings = settled.bells;
     if (request.action == rt::SaverRequest::Action::Settings) {
-        const programs::windows::BellToTry bell{rt::win32::programFolder() + bells::BellFile(1), bells::BellName(1)};
-        rt::win32::endProcess(programs::windows::runSettingsDialog(request.window, registry, settled, bell,
-                                                           calendar::kOwnDatesExample));
+        rt::win32::endProcess(programs::windows::runSettingsDialog(
+            request.window,
+            {settled, registry, programs::firstBell(rt::win32::programFolder()), calendar::kOwnDatesExample}));
     }
 
     rt::win32::Win32Platform platform(rt::win32::primaryDpi());

@@ -6,7 +6,6 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,18 +22,17 @@ namespace programs::windows {
 
 namespace {
 
+using rt::win32::instance;
+using rt::win32::narrow;
+using rt::win32::widen;
 using settings::Control;
 
 constexpr int kLongestTime = 16;
 
 // What the dialog holds while it is open.
 struct DialogState {
-    settings::Store& store;
-    settings::Settings before;  // as the dialog opened
-    const BellToTry& bell;
-    const char* datesExample = "";
-    std::unique_ptr<rt::SoundPlayer> player;
-    int playerVolume = -1;
+    const programs::SettingsWindowInput& input;  // the settings as the dialog opened
+    programs::BellStriker striker;
 };
 
 // The controls whose enabling the model says.
@@ -205,26 +203,15 @@ void complain(HWND dialog, const std::wstring& text)
     MessageBoxW(dialog, text.c_str(), title, MB_OK | MB_ICONWARNING);
 }
 
-// The first bell of the watch, at the volume the slider shows.
-void strike(HWND dialog, DialogState& state)
-{
-    const int volume = volumeOf(dialog);
-    if (!state.player || volume != state.playerVolume) {
-        state.player = rt::win32::makeSystemSoundPlayer(volume);
-        state.playerVolume = volume;
-    }
-    state.player->play(state.bell.file, state.bell.name);
-}
-
 void accept(HWND dialog, DialogState& state)
 {
-    const std::optional<settings::Settings> s = read(dialog, state.before);
+    const std::optional<settings::Settings> s = read(dialog, state.input.settings);
     if (!s) {
         complain(dialog, loadText(IDS_BAD_TIME));
         return;
     }
     std::string error;
-    if (!settings::write(state.store, *s, {settings::Part::Bells, settings::Part::Display}, error)) {
+    if (!settings::write(state.input.store, *s, {settings::Part::Bells, settings::Part::Display}, error)) {
         complain(dialog, textWith(IDS_NOT_SAVED, error));
         return;
     }
@@ -236,7 +223,7 @@ void accept(HWND dialog, DialogState& state)
 void openOwnDates(HWND dialog, const DialogState& state)
 {
     const std::string path = rt::ownDatesPath();
-    if (path.empty() || !rt::ensureFile(path, state.datesExample)) {
+    if (path.empty() || !rt::ensureFile(path, state.input.datesExample)) {
         complain(dialog, textWith(IDS_DATES_NOT_MADE, path));
         return;
     }
@@ -258,8 +245,8 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG:
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         state = reinterpret_cast<DialogState*>(lParam);
-        fill(dialog, settings::DialogModel::of(state->before, false));
-        fillDisplay(dialog, state->before.display);
+        fill(dialog, settings::DialogModel::of(state->input.settings, false));
+        fillDisplay(dialog, state->input.settings.display);
         return TRUE;
     case WM_HSCROLL:
         showVolume(dialog);
@@ -273,7 +260,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         case IDC_STRIKE:
             if (state)
-                strike(dialog, *state);
+                state->striker.strike(volumeOf(dialog));
             return TRUE;
         case IDC_DATES:
             if (state)
@@ -294,15 +281,14 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int runSettingsDialog(uint64_t owner, settings::Store& store, const settings::Settings& settings,
-                      const BellToTry& bell, const char* datesExample)
+int runSettingsDialog(uint64_t owner, const programs::SettingsWindowInput& input)
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     HWND parent = HWND(uintptr_t(owner));
     if (parent && !IsWindow(parent))
         parent = nullptr;
-    DialogState state{store, settings, bell, datesExample, nullptr, -1};
+    DialogState state{input, programs::BellStriker(input.bell, [](int volume) { return rt::win32::makeSystemSoundPlayer(volume); })};
     const INT_PTR result = DialogBoxParamW(rt::win32::instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
                                            LPARAM(&state));
     return result == -1 ? 1 : 0;

@@ -7,25 +7,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "settings/schema.h"
-#include "settings/store.h"
+#include "programs/settings_window.h"
 
 namespace programs::windows {
 
-// The bell the dialog strikes on request: its sound file and what the
-// volume mixer calls it.
-struct BellToTry {
-    std::string file;
-    std::string name;
-};
-
 // Shows the dialog, owned by `owner` (0: none), until the user closes it;
-// OK keeps the bells' and the picture's settings in `store`. A missing
-// dates file is made with `datesExample` in it before it opens. Returns the
-// program's exit status.
-int runSettingsDialog(uint64_t owner, settings::Store& store, const settings::Settings& settings,
-                      const BellToTry& bell, const char* datesExample);
+// OK keeps the bells' and the picture's settings in the input's store.
+// Returns the program's exit status: 0 after OK or Cancel, 1 when the
+// dialog could not be shown.
+int runSettingsDialog(uint64_t owner, const programs::SettingsWindowInput& input);
 
 }  // namespace programs::windows

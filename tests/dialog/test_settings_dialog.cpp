@@ -1,7 +1,8 @@
 // The settings window as a user drives it, offscreen: its controls show the
 // settings it was given, OK saves what they say and Cancel saves nothing,
-// the bell button strikes at the slider's volume, and the texts follow the
-// locale. Then the real clock obeys the file the window saved.
+// the bell button strikes the bell at the slider's volume on a private sound
+// server, and the texts follow the locale. Then the real clock obeys the
+// file the window saved.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,6 +40,22 @@ using settings::QuietHours;
 
 namespace {
 
+// What the program gives the window: the settings, the file they are kept
+// in (it outlives the window), the bell beside the program, and the dates
+// example.
+programs::SettingsWindowInput input(settings::Store& file, const settings::Settings& shown = {})
+{
+    return {shown, file, programs::firstBell(QFileInfo(QStringLiteral(SHIPCLOCK_PROGRAM)).path().toStdString()),
+            calendar::kOwnDatesExample};
+}
+
+settings::Settings withBells(const BellSettings& bells)
+{
+    settings::Settings s;
+    s.bells = bells;
+    return s;
+}
+
 template <typename T>
 T* control(SettingsDialog& dialog, const char* name)
 {
@@ -66,14 +84,29 @@ BellSettings readBack(const QString& path)
     return settings::settle(testing_support::readBellSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {});
 }
 
+// Every part the window shows, as the program reads them from the file.
+settings::Settings stored(const QString& path)
+{
+    return settings::settle(readSettingsFile(path, {settings::Part::Bells, settings::Part::Display, settings::Part::Background},
+                                             [](const QString& w) { ADD_FAILURE() << w.toStdString(); }),
+                            {});
+}
+
 }  // namespace
 
 TEST(SettingsDialog, ShowsTheSettingsAndSavesWhatTheUserChose)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
-    std::vector<int> struck;
-    SettingsDialog dialog(path, BellSettings{}, [&](int volume) { struck.push_back(volume); });
+    bells_test::PulseServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QByteArray savedServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        savedServer.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", savedServer);
+    });
+    QtSettingsStore file(path);
+    SettingsDialog dialog(input(file));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
@@ -99,7 +132,11 @@ TEST(SettingsDialog, ShowsTheSettingsAndSavesWhatTheUserChose)
     EXPECT_EQ(volume->value(), 41);
 
     QTest::mouseClick(control<QPushButton>(dialog, "strike"), Qt::LeftButton);
-    EXPECT_EQ(struck, std::vector<int>{41});
+    QString stream;
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !(stream = server.clockStream()).isEmpty(); }, 10000, 50))
+        << "no bell was struck";
+    EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: one bell\""))) << stream.toStdString();
+    EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *41% /")))) << stream.toStdString();
     EXPECT_FALSE(QFile::exists(path)) << "only OK writes the file";
 
     QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
@@ -108,7 +145,7 @@ TEST(SettingsDialog, ShowsTheSettingsAndSavesWhatTheUserChose)
 
     // Opened again on the saved settings, it shows them; bells switched off
     // are saved as off.
-    SettingsDialog again(path, readBack(path), nullptr);
+    SettingsDialog again(input(file, stored(path)));
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(control<QTimeEdit>(again, "quietFrom")->time(), QTime(23, 15));
@@ -125,14 +162,15 @@ TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shipclock.conf"));
-    SettingsDialog dialog(path, BellSettings{}, nullptr);
+    QtSettingsStore file(path);
+    SettingsDialog dialog(input(file));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* monitors = control<QComboBox>(dialog, "monitors");
     auto* night = control<QSlider>(dialog, "nightBrightness");
     auto* drift = control<QCheckBox>(dialog, "drift");
     ASSERT_TRUE(monitors && night && drift);
-    EXPECT_EQ(dialog.displaySettings(), settings::DisplaySettings{});
+    EXPECT_EQ(dialog.chosen().display, settings::DisplaySettings{});
 
     monitors->setFocus();
     QTest::keyClick(monitors, Qt::Key_End);
@@ -150,18 +188,18 @@ TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
               saved);
     EXPECT_EQ(readBack(path), BellSettings{});
 
-    SettingsDialog again(path, readBack(path), nullptr);
-    again.setDisplaySettings(saved);
+    SettingsDialog again(input(file, stored(path)));
     EXPECT_EQ(control<QComboBox>(again, "monitors")->currentIndex(), 2);
     EXPECT_EQ(control<QSlider>(again, "nightBrightness")->value(), 40);
-    EXPECT_EQ(again.displaySettings(), saved);
+    EXPECT_EQ(again.chosen().display, saved);
 }
 
 TEST(SettingsDialog, TheWatchesAndTheNewYearAreSavedAndShownAgain)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shipclock.conf"));
-    SettingsDialog dialog(path, BellSettings{}, nullptr);
+    QtSettingsStore file(path);
+    SettingsDialog dialog(input(file));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* watches = control<QComboBox>(dialog, "watches");
@@ -177,7 +215,7 @@ TEST(SettingsDialog, TheWatchesAndTheNewYearAreSavedAndShownAgain)
     EXPECT_EQ(saved.watches, settings::Watches::Dog);
     EXPECT_TRUE(saved.newYear);
 
-    SettingsDialog again(path, saved, nullptr);
+    SettingsDialog again(input(file, withBells(saved)));
     EXPECT_EQ(control<QComboBox>(again, "watches")->currentIndex(), 1);
     EXPECT_TRUE(control<QCheckBox>(again, "newYear")->isChecked());
     // With the bells off there is nothing to count.
@@ -212,7 +250,8 @@ TEST(SettingsDialog, YourDatesMakesTheFileAndOpensIt)
     Opener opener;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
 
-    SettingsDialog dialog(dir.filePath(QStringLiteral("shipclock.conf")), BellSettings{}, nullptr);
+    QtSettingsStore file(dir.filePath(QStringLiteral("shipclock.conf")));
+    SettingsDialog dialog(input(file));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* yourDates = control<QPushButton>(dialog, "dates");
@@ -256,7 +295,8 @@ TEST(SettingsDialog, CancelLeavesTheFileAsItWas)
     const QByteArray before = f.readAll();
     f.close();
 
-    SettingsDialog dialog(path, readBack(path), nullptr);
+    QtSettingsStore file(path);
+    SettingsDialog dialog(input(file, stored(path)));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseClick(control<QCheckBox>(dialog, "bells"), Qt::LeftButton);
@@ -269,12 +309,14 @@ TEST(SettingsDialog, CancelLeavesTheFileAsItWas)
 TEST(SettingsDialog, SpeaksRussianInARussianLocale)
 {
     {
-        SettingsDialog english(QStringLiteral("/nonexistent"), BellSettings{}, nullptr);
+        QtSettingsStore nowhere(QStringLiteral("/nonexistent"));
+        SettingsDialog english(input(nowhere));
         EXPECT_EQ(english.windowTitle(), QStringLiteral("Ship Clock Settings"));
     }
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     installSettingsTranslation();
-    SettingsDialog russian(QStringLiteral("/nonexistent"), BellSettings{}, nullptr);
+    QtSettingsStore nowhere(QStringLiteral("/nonexistent"));
+    SettingsDialog russian(input(nowhere));
     EXPECT_EQ(russian.windowTitle(), QStringLiteral("Настройки морских часов"));
     EXPECT_EQ(control<QPushButton>(russian, "strike")->text(), QStringLiteral("Ударить в рынду"));
     EXPECT_EQ(button(russian, QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
@@ -296,7 +338,8 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
     const QString config = dir.filePath(QStringLiteral("config"));
     const QString path = config + QStringLiteral("/shipclock/shipclock.conf");
     {
-        SettingsDialog dialog(path, BellSettings{}, nullptr);
+        QtSettingsStore file(path);
+        SettingsDialog dialog(input(file));
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(control<QCheckBox>(dialog, "quiet"), Qt::LeftButton);
@@ -362,7 +405,8 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
     const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
     const QString program = QStringLiteral(SHIPCLOCK_PROGRAM);
     const auto drive = [&](bool on) {
-        SettingsDialog dialog(path, BellSettings{}, nullptr, nullptr, program);
+        QtSettingsStore file(path);
+        SettingsDialog dialog(input(file, stored(path)), nullptr, program);
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         auto* background = control<QCheckBox>(dialog, "background");

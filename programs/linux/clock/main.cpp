@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "bells/bell_sounds.h"
+#include "calendar/own_dates.h"
 #include "programs/forms.h"
 #include "programs/linux/background/background.h"
 #include "programs/linux/clock/display_sound.h"
@@ -53,22 +53,14 @@ void handOverToTheBackgroundProgram(char** argv)
         ::execv(program.c_str(), argv);
 }
 
-// The settings window, with the bell it strikes on request: the first bell
-// of the watch, at the volume the slider shows.
-int runSettingsDialog(const settings::BellSettings& settings, const settings::DisplaySettings& displaySettings)
+// The settings window, on the settings read from `path` (and the command
+// line), kept there on OK.
+int runSettingsDialog(const QString& path, const settings::Settings& settings)
 {
     programs::clock::installSettingsTranslation();
-    const std::string bell = rt::qt::executableFolder() + bells::BellFile(1);
-    std::unique_ptr<rt::SoundPlayer> player;
-    int playerVolume = -1;
-    programs::clock::SettingsDialog dialog(programs::desktop::settingsFilePath(), settings, [&](int volume) {
-        if (!player || volume != playerVolume) {
-            player = rt::qt::makeSystemSoundPlayer(volume);
-            playerVolume = volume;
-        }
-        player->play(bell, bells::BellName(1));
-    });
-    dialog.setDisplaySettings(displaySettings);
+    programs::desktop::QtSettingsStore file(path);
+    programs::clock::SettingsDialog dialog(
+        {settings, file, programs::firstBell(rt::qt::executableFolder()), calendar::kOwnDatesExample});
     dialog.show();
     const int status = QApplication::exec();
     std::fflush(nullptr);
@@ -101,11 +93,15 @@ int main(int argc, char** argv)
         std::fflush(nullptr);
         std::_Exit(status);
     }
+    // The settings window shows the waiting program's settings as well.
+    const QString settingsFile = programs::desktop::settingsFilePath();
+    using settings::Part;
     const settings::Settings settled = settings::settle(
-        programs::desktop::readSettingsFile(programs::desktop::settingsFilePath(), {settings::Part::Bells, settings::Part::Display}, complain),
+        commandLine.action == CommandLine::Action::Settings
+            ? programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display, Part::Background}, complain)
+            : programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display}, complain),
         commandLine.settings);
     const settings::BellSettings& bellSettings = settled.bells;
-    const settings::DisplaySettings& displaySettings = settled.display;
 
     if (const auto missing = rt::qt::chooseDisplay(request.hosted())) {
         complain(*missing + QLatin1Char('.'));
@@ -114,7 +110,7 @@ int main(int argc, char** argv)
     rt::qt::preparePlatform();
     QApplication app(argc, argv);
     if (commandLine.action == CommandLine::Action::Settings)
-        return runSettingsDialog(bellSettings, displaySettings);
+        return runSettingsDialog(settingsFile, settled);
 
     std::unique_ptr<rt::qt::QtHostWindow> host;
     if (request.hosted()) {

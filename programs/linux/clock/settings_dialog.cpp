@@ -22,12 +22,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "calendar/own_dates.h"
 #include "programs/linux/autostart.h"
-#include "programs/linux/settings_store.h"
 #include "runtime/qt/services.h"
+#include "runtime/qt/sound.h"
 #include "runtime/user_files.h"
 #include "settings/dialog_model.h"
+#include "settings/stored_settings.h"
 
 namespace programs::clock {
 
@@ -90,23 +90,23 @@ QString monitorsLabel(settings::Monitors monitors)
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(const QString& path, const settings::BellSettings& settings,
-                               std::function<void(int)> strike, QWidget* parent, QString program)
-    : QDialog(parent), path_(path), program_(program.isEmpty() ? QString::fromStdString(rt::qt::executableFile()) : std::move(program)),
-      strike_(std::move(strike))
+SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidget* parent, QString program)
+    : QDialog(parent), store_(input.store),
+      program_(program.isEmpty() ? QString::fromStdString(rt::qt::executableFile()) : std::move(program)),
+      striker_(input.bell, [](int volume) { return rt::qt::makeSystemSoundPlayer(volume); }),
+      datesExample_(input.datesExample)
 {
-    // A bad value in the file was told about where the clock reads it.
-    const settings::BackgroundSettings waiting =
-        settings::settle(programs::desktop::readSettingsFile(path, {settings::Part::Background}, [](const QString&) {}), {}).background;
     backgroundBefore_ = programs::desktop::autostartEnabled();
-    const settings::DialogModel model = settings::DialogModel::of({settings, {}, waiting}, backgroundBefore_);
+    const settings::DialogModel model = settings::DialogModel::of(input.settings, backgroundBefore_);
+    const settings::BellSettings& bellSettings = model.settings.bells;
+    const settings::BackgroundSettings& waiting = model.settings.background;
 
     setWindowTitle(tr("Ship Clock Settings"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("shipclock")));
 
     bells_ = new QCheckBox(tr("Strike the ship's bells every half hour"), this);
     bells_->setObjectName(QStringLiteral("bells"));
-    bells_->setChecked(settings.enabled);
+    bells_->setChecked(bellSettings.enabled);
 
     quiet_ = new QCheckBox(tr("Quiet hours"), this);
     quiet_->setObjectName(QStringLiteral("quiet"));
@@ -122,7 +122,7 @@ SettingsDialog::SettingsDialog(const QString& path, const settings::BellSettings
     quietRow->addStretch();
 
     volume_ = percentSlider(QStringLiteral("volume"), settings::volumeSlider(), this);
-    volume_->setValue(settings.volume);
+    volume_->setValue(bellSettings.volume);
     volumeText_ = new QLabel(this);
     volumeText_->setObjectName(QStringLiteral("volumeText"));
     volumeText_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
@@ -138,14 +138,14 @@ SettingsDialog::SettingsDialog(const QString& path, const settings::BellSettings
     watches_->setObjectName(QStringLiteral("watches"));
     for (const settings::Watches watches : settings::watchesShown())
         watches_->addItem(watchesLabel(watches), int(watches));
-    watches_->setCurrentIndex(watches_->findData(int(settings.watches)));
+    watches_->setCurrentIndex(watches_->findData(int(bellSettings.watches)));
     auto* watchesRow = new QHBoxLayout;
     watchesRow->addWidget(new QLabel(tr("Watches"), this));
     watchesRow->addWidget(watches_, 1);
 
     newYear_ = new QCheckBox(tr("Sixteen bells at midnight of the New Year"), this);
     newYear_->setObjectName(QStringLiteral("newYear"));
-    newYear_->setChecked(settings.newYear);
+    newYear_->setChecked(bellSettings.newYear);
 
     auto* dates = new QPushButton(tr("Your dates…"), this);
     dates->setObjectName(QStringLiteral("dates"));
@@ -179,7 +179,7 @@ SettingsDialog::SettingsDialog(const QString& path, const settings::BellSettings
     layout->addLayout(volumeRow);
     layout->addLayout(watchesRow);
     layout->addWidget(newYear_);
-    addDisplayControls(layout);
+    addDisplayControls(layout, model.settings.display);
     layout->addLayout(backgroundRow);
     layout->addWidget(bellsAllDay_);
     layout->addWidget(buttons);
@@ -188,14 +188,11 @@ SettingsDialog::SettingsDialog(const QString& path, const settings::BellSettings
     connect(quiet_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
     connect(background_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
     connect(volume_, &QSlider::valueChanged, this, &SettingsDialog::showVolume);
-    connect(tryBell, &QPushButton::clicked, this, [this] {
-        if (strike_)
-            strike_(volume_->value());
-    });
+    connect(tryBell, &QPushButton::clicked, this, [this] { striker_.strike(volume_->value()); });
     connect(dates, &QPushButton::clicked, this, &SettingsDialog::openOwnDates);
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
-    showVolume(settings.volume);
+    showVolume(bellSettings.volume);
     enableControls();
 }
 
@@ -218,13 +215,13 @@ settings::DialogModel SettingsDialog::shown() const
     return m;
 }
 
-settings::BellSettings SettingsDialog::settings() const
+settings::Settings SettingsDialog::chosen() const
 {
-    return shown().chosen().bells;
+    return shown().chosen();
 }
 
 // Which monitors, the night's brightness and the drift, under the bells'.
-void SettingsDialog::addDisplayControls(QBoxLayout* layout)
+void SettingsDialog::addDisplayControls(QBoxLayout* layout, const settings::DisplaySettings& display)
 {
     monitors_ = new QComboBox(this);
     monitors_->setObjectName(QStringLiteral("monitors"));
@@ -250,20 +247,10 @@ void SettingsDialog::addDisplayControls(QBoxLayout* layout)
     layout->addLayout(nightRow);
     layout->addWidget(drift_);
     connect(nightBrightness_, &QSlider::valueChanged, this, &SettingsDialog::showNightBrightness);
-    setDisplaySettings({});
-}
-
-void SettingsDialog::setDisplaySettings(const settings::DisplaySettings& s)
-{
-    monitors_->setCurrentIndex(monitors_->findData(int(s.monitors)));
-    nightBrightness_->setValue(s.nightBrightness);
-    showNightBrightness(s.nightBrightness);
-    drift_->setChecked(s.drift);
-}
-
-settings::DisplaySettings SettingsDialog::displaySettings() const
-{
-    return shown().chosen().display;
+    monitors_->setCurrentIndex(monitors_->findData(int(display.monitors)));
+    nightBrightness_->setValue(display.nightBrightness);
+    showNightBrightness(display.nightBrightness);
+    drift_->setChecked(display.drift);
 }
 
 void SettingsDialog::showNightBrightness(int percent)
@@ -273,10 +260,14 @@ void SettingsDialog::showNightBrightness(int percent)
 
 void SettingsDialog::accept()
 {
+    std::string why;
     QString error;
-    if (!programs::desktop::writeSettingsFile(path_, shown().chosen(),
-                               {settings::Part::Bells, settings::Part::Display, settings::Part::Background}, error) ||
-        !applyBackground(error)) {
+    const bool saved = settings::write(store_, shown().chosen(),
+                                       {settings::Part::Bells, settings::Part::Display, settings::Part::Background},
+                                       why);
+    if (!saved)
+        error = QString::fromStdString(why);
+    if (!saved || !applyBackground(error)) {
         QMessageBox::warning(this, windowTitle(), tr("The settings could not be saved: %1").arg(error));
         return;
     }
@@ -321,7 +312,7 @@ void SettingsDialog::openOwnDates()
 {
     const std::string path = rt::ownDatesPath();
     const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!rt::ensureFile(path, calendar::kOwnDatesExample)) {
+    if (!rt::ensureFile(path, datesExample_)) {
         QMessageBox::warning(this, windowTitle(), tr("Your dates file could not be made: %1").arg(shown));
         return;
     }

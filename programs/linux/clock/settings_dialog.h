@@ -10,10 +10,7 @@
 
 #include <QDialog>
 
-#include <functional>
-
-#include "settings/bell_settings.h"
-#include "settings/display_settings.h"
+#include "programs/settings_window.h"
 
 namespace settings {
 struct DialogModel;
@@ -33,19 +30,13 @@ class SettingsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // `strike` plays one bell at the given volume in percent; `program` is
-    // the clock's program file, which waits in the background (this
-    // program's own when empty).
-    SettingsDialog(const QString& path, const settings::BellSettings& settings, std::function<void(int)> strike,
-                   QWidget* parent = nullptr, QString program = {});
+    // `program` is the clock's program file, which waits in the background
+    // (this program's own when empty).
+    explicit SettingsDialog(const programs::SettingsWindowInput& input, QWidget* parent = nullptr,
+                            QString program = {});
 
-    // What the controls say now.
-    settings::BellSettings settings() const;
-
-    // The picture's settings: shown as given (the defaults until then), and
-    // what the controls say now.
-    void setDisplaySettings(const settings::DisplaySettings& settings);
-    settings::DisplaySettings displaySettings() const;
+    // The settings the controls say now.
+    settings::Settings chosen() const;
 
     void accept() override;
 
@@ -54,16 +45,17 @@ private:
     settings::DialogModel shown() const;
     void showVolume(int percent);
     void enableControls();
-    void addDisplayControls(QBoxLayout* layout);
+    void addDisplayControls(QBoxLayout* layout, const settings::DisplaySettings& display);
     void showNightBrightness(int percent);
     void openOwnDates();
     // Saves the background's settings and starts, restarts or ends it as
     // the user chose. False, with the reason in `error`, when it could not.
     bool applyBackground(QString& error);
 
-    QString path_;
+    settings::Store& store_;
     QString program_;
-    std::function<void(int)> strike_;
+    programs::BellStriker striker_;
+    const char* datesExample_;
     QCheckBox* bells_;
     QCheckBox* quiet_;
     QTimeEdit* quietFrom_;
