@@ -23,6 +23,12 @@ namespace programs::windows {
 
 namespace {
 
+using rt::ensureFile;
+using rt::ownDatesPath;
+using rt::win32::instance;
+using rt::win32::makeSystemSoundPlayer;
+using rt::win32::narrow;
+using rt::win32::widen;
 using settings::Control;
 
 constexpr int kLongestTime = 16;

@@ -6,6 +6,9 @@
 
 namespace programs::windows {
 
+using rt::win32::narrow;
+using rt::win32::widen;
+
 namespace {
 const wchar_t* const kKey = L"Software\\shipclock";
 const char* const kKeyName = "HKEY_CURRENT_USER\\Software\\shipclock";
