@@ -26,6 +26,7 @@
 #include "programs/linux/autostart.h"
 #include "programs/linux/background_lock.h"
 #include "programs/linux/clock/settings_dialog.h"
+#include "runtime/qt/user_files.h"
 #include "support/process_report.h"
 #include "support/settings_parts.h"
 #include "support/xsession.h"
@@ -228,8 +229,11 @@ TEST(SettingsDialog, YourDatesMakesTheFileAndOpensIt)
     EXPECT_EQ(example, QByteArray(calendar::kOwnDatesExample));
     // The example is all comments: it adds no date until the user writes one.
     int warnings = 0;
-    EXPECT_TRUE(calendar::ReadOwnDates(dates.toStdString(), rt::readInPieces,
-                                       [&](const std::string&) { ++warnings; }).empty());
+    rt::qt::QtUserFiles files;
+    EXPECT_TRUE(calendar::ReadOwnDates(
+                    dates.toStdString(), [&](const std::string& path, const auto& take) { return files.readInPieces(path, take); },
+                    [&](const std::string&) { ++warnings; })
+                    .empty());
     EXPECT_EQ(warnings, 0);
 
     // The user's own file stays as it is.
