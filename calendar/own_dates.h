@@ -91,9 +91,10 @@ private:
 // The texts of the dates that fall on a day, in the file's order.
 std::vector<std::string> OwnDatesOn(const std::vector<OwnDate>& dates, const rt::Date& day);
 
-// Reads the file at `path` through `read` (rt::readInPieces on the real
-// system). A missing file gives no dates, silently; one that cannot be read
-// gives none with a warning. Each warning is one line naming the file.
+// Reads the file at `path` through `read` (the platform's
+// UserFiles::readInPieces). A missing file gives no dates, silently; one
+// that cannot be read gives none with a warning. Each warning is one line
+// naming the file.
 using ReadFile = std::function<rt::FileRead(const std::string&, const std::function<bool(std::string_view)>&)>;
 std::vector<OwnDate> ReadOwnDates(const std::string& path, const ReadFile& read,
                                   const std::function<void(const std::string&)>& warn);

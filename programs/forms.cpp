@@ -9,10 +9,12 @@
 
 namespace programs {
 
-std::shared_ptr<calendar::OwnDatesBook> ownDatesBook(std::function<void(const std::string&)> warn)
+std::shared_ptr<calendar::OwnDatesBook> ownDatesBook(rt::UserFiles& files, std::function<void(const std::string&)> warn)
 {
-    return std::make_shared<calendar::OwnDatesBook>([warn = std::move(warn)] {
-        return calendar::ReadOwnDates(rt::ownDatesPath(), rt::readInPieces, warn);
+    return std::make_shared<calendar::OwnDatesBook>([&files, warn = std::move(warn)] {
+        return calendar::ReadOwnDates(
+            files.ownDatesPath(),
+            [&files](const std::string& path, const auto& take) { return files.readInPieces(path, take); }, warn);
     });
 }
 

@@ -14,11 +14,16 @@ namespace calendar {
 class OwnDatesBook;
 }
 
+namespace rt {
+class UserFiles;
+}
+
 namespace programs {
 
-// The user's own dates file, read when the clock first shows a day and
-// again on each new day; each line that cannot be read is told to `warn`.
-std::shared_ptr<calendar::OwnDatesBook> ownDatesBook(std::function<void(const std::string&)> warn);
+// The user's own dates file among the platform's `files`, read when the
+// clock first shows a day and again on each new day; each line that cannot
+// be read is told to `warn`.
+std::shared_ptr<calendar::OwnDatesBook> ownDatesBook(rt::UserFiles& files, std::function<void(const std::string&)> warn);
 
 // The forms the shell makes, over the monitors the settings choose;
 // `ringing` is told each time a clock in a host's window that rings is laid

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "runtime/services.h"
+#include "runtime/user_files.h"
 #include "settings/schema.h"
 #include "settings/store.h"
 
@@ -29,13 +30,6 @@ struct BellToTry {
 // `programFolder`.
 BellToTry firstBell(const std::string& programFolder);
 
-struct SettingsWindowInput {
-    settings::Settings settings;
-    // Outlives the window.
-    settings::Store& store;
-    BellToTry bell;
-    const char* datesExample = "";
-};
 
 // Strikes the bell to try. The player is made at the first strike and made
 // again only when the volume has changed since: a strike at the same volume
@@ -53,6 +47,19 @@ private:
     MakePlayer makePlayer_;
     std::unique_ptr<rt::SoundPlayer> player_;
     int playerVolume_ = -1;
+};
+
+// What a settings window is given: the settings it opens on, the store that
+// keeps them on OK (it outlives the window), the user's files where a
+// missing dates file is made, the bell it strikes and how to make a player
+// at the slider's volume, and the dates file's example.
+struct SettingsWindowInput {
+    settings::Settings settings;
+    settings::Store& store;
+    rt::UserFiles& files;
+    BellToTry bell;
+    BellStriker::MakePlayer makePlayer;
+    const char* datesExample = "";
 };
 
 }  // namespace programs

@@ -1,13 +1,16 @@
-// What a platform does for the forms runtime, and nothing more: a window
-// that shows the form model and turns input into the form's events, the
-// built-in pictures, captions laid out in the platform's fonts, one timed
-// wake-up under the scheduler, the desktop's monitors and a screen-saver
-// host's window. Stacking, hit testing, what changed since the last paint,
-// the controls, the timers' rule and which form goes where (shell/) are the
+// What a platform does for a program, and nothing more: for the forms
+// runtime, a window that shows the form model and turns input into the
+// form's events, the built-in pictures, captions laid out in the platform's
+// fonts and one timed wake-up under the scheduler; for the program, the
+// clock, the locale's texts, sound, the program's folder and the user's
+// files, the desktop's monitors and a screen-saver host's window, and the
+// event loop. Stacking, hit testing, what changed since the last paint, the
+// controls, the timers' rule and which form goes where (shell/) are the
 // runtime's own.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +18,10 @@
 #include <vector>
 
 #include "runtime/geometry.h"
+#include "runtime/host_request.h"
 #include "runtime/picture.h"
 #include "runtime/services.h"
+#include "runtime/user_files.h"
 
 namespace rt {
 
@@ -152,9 +157,13 @@ public:
     virtual void stop() = 0;
 };
 
+// A program's one way to its platform. A program makes its backend's
+// platform once, at start-up, and hands it on as this.
 class Platform {
 public:
     virtual ~Platform() = default;
+
+    // For the forms runtime.
     virtual std::unique_ptr<FormWindow> makeWindow(Form& form) = 0;
     // A built-in picture by name ("emblem.gif"); its size is read at once.
     virtual Picture loadPicture(const std::string& name) = 0;
@@ -162,6 +171,54 @@ public:
     // The one scheduler of every form's timers, over one wake-up of the
     // platform's.
     virtual Scheduler& scheduler() = 0;
+
+    // The system's local clock, and the user's locale's texts.
+    virtual Clock& clock() = 0;
+    virtual Locale& locale() = 0;
+    // A player of the system's sound at `volumePercent` of full volume (0
+    // plays nothing).
+    virtual std::unique_ptr<SoundPlayer> makeSoundPlayer(int volumePercent) = 0;
+    // The primary monitor's screen.
+    virtual ScreenInfo primaryScreen() = 0;
+    // The program file's folder, no trailing separator, in UTF-8.
+    virtual std::string programFolder() = 0;
+    virtual UserFiles& userFiles() = 0;
+
+    // The desktop's monitors, followed from the first call on.
+    virtual Monitors& monitors() = 0;
+    // The screen-saver host's window the request names, watched; nullptr,
+    // with why in `error`, where there is no such window.
+    virtual std::unique_ptr<HostWindow> openHostWindow(const HostRequest& request, std::string& error) = 0;
+
+    // Runs the event loop until end(), then ends the program there with the
+    // status end() gave, at once: a sound still playing, or a stalled sound
+    // server holding the player, would otherwise keep the process alive
+    // after the forms have gone. After an end asked before the loop runs,
+    // it ends the program at once.
+    [[noreturn]] void run()
+    {
+        loop();
+        std::abort();  // never reached: the loop's end is the program's
+    }
+    // Ends the event loop, and with it the program, with this status.
+    virtual void end(int status) = 0;
+    // Ends the program now, as the end of the event loop does.
+    [[noreturn]] void endNow(int status)
+    {
+        end(status);
+        run();
+    }
+
+    // What a form is given of the platform: its clock, locale, primary
+    // screen and folder, `sound` for the form's bells, and the program's end.
+    Services services(SoundPlayer& sound)
+    {
+        return Services{*this, clock(), locale(), sound, primaryScreen(), programFolder(), [this] { end(0); }};
+    }
+
+protected:
+    // The event loop of run(), which ends the program.
+    virtual void loop() = 0;
 };
 
 }  // namespace rt

@@ -1,7 +1,7 @@
 // The outside world as the handlers see it: the clock, the locale's date
 // texts, the sound player, the screen and the program's folder. Each is an
 // interface so that tests can put a fake in its place; the real ones are the
-// platform's (runtime/qt/).
+// platform's (Platform::services).
 #pragma once
 
 #include <cstdint>

@@ -15,11 +15,7 @@
 #include "programs/windows/settings_store.h"
 #include "runtime/saver_command_line.h"
 #include "runtime/win32/app.h"
-#include "runtime/win32/host_window.h"
-#include "runtime/win32/monitors.h"
 #include "runtime/win32/platform.h"
-#include "runtime/win32/services.h"
-#include "runtime/win32/sound.h"
 #include "settings/stored_settings.h"
 #include "shell/shell.h"
 
@@ -30,35 +26,33 @@ int main()
         rt::win32::showMessage(request.error + ".\nThe screen saver takes /s, /p HWND or /c.", true);
         return 2;
     }
-    rt::win32::startUp();
+    rt::win32::Win32Platform platform;
     // A screen saver has no console; a fault is said on standard error for
     // whoever runs it from one, and is otherwise let go.
     const auto warn = [](const std::string& text) { std::fprintf(stderr, "shipclock: %s\n", text.c_str()); };
     programs::windows::Win32SettingsStore registry;
     const settings::Settings settled =
         settings::settle(settings::read(registry, {settings::Part::Bells, settings::Part::Display}, warn), {});
-    const settings::BellSettings& bellSettings = settled.bells;
     if (request.action == rt::SaverRequest::Action::Settings) {
-        rt::win32::endProcess(programs::windows::runSettingsDialog(
-            request.window,
-            {settled, registry, programs::firstBell(rt::win32::programFolder()), calendar::kOwnDatesExample}));
+        platform.endNow(programs::windows::runSettingsDialog(
+            request.window, {settled, registry, platform.userFiles(), programs::firstBell(platform.programFolder()),
+                             [&platform](int volume) { return platform.makeSoundPlayer(volume); },
+                             calendar::kOwnDatesExample}));
     }
 
-    rt::win32::Win32Platform platform(rt::win32::primaryDpi());
-    rt::win32::Win32Clock clock;
-    rt::win32::Win32Locale locale;
-    const std::unique_ptr<rt::SoundPlayer> sound = rt::win32::makeSystemSoundPlayer(bellSettings.volume);
-    rt::Services services{platform, clock, locale, *sound, rt::ScreenInfo{}, rt::win32::programFolder(),
-                          [] { rt::win32::endProcess(0); }};
-    std::unique_ptr<rt::win32::Win32HostWindow> host;
+    const std::unique_ptr<rt::SoundPlayer> sound = platform.makeSoundPlayer(settled.bells.volume);
+    std::unique_ptr<rt::HostWindow> host;
     if (request.action == rt::SaverRequest::Action::Preview) {
-        host = rt::win32::Win32HostWindow::open(request.window);
+        // A preview window gone before the clock could draw into it is no
+        // fault to tell of.
+        std::string gone;
+        host = platform.openHostWindow(rt::HostRequest{.windowId = std::to_string(request.window)}, gone);
         if (!host)
-            rt::win32::endProcess(0);
+            platform.endNow(0);
     }
-    rt::win32::Win32Monitors monitors;
-    shell::Shell shell(monitors, host.get(), std::move(services), programs::clockForms(settled, programs::ownDatesBook(warn)));
-    if (!shell.start())
-        rt::win32::endProcess(0);
-    rt::win32::runEventLoop();
+    shell::Shell shell(platform.monitors(), host.get(), platform.services(*sound),
+                       programs::clockForms(settled, programs::ownDatesBook(platform.userFiles(), warn)));
+    // A start-up that ends the program ends it at once.
+    shell.start();
+    platform.run();
 }

@@ -222,8 +222,8 @@ void accept(HWND dialog, DialogState& state)
 // that the editor opens on how to write a date.
 void openOwnDates(HWND dialog, const DialogState& state)
 {
-    const std::string path = rt::ownDatesPath();
-    if (path.empty() || !rt::ensureFile(path, state.input.datesExample)) {
+    const std::string path = state.input.files.ownDatesPath();
+    if (path.empty() || !state.input.files.ensureFile(path, state.input.datesExample)) {
         complain(dialog, textWith(IDS_DATES_NOT_MADE, path));
         return;
     }
@@ -288,7 +288,7 @@ int runSettingsDialog(uint64_t owner, const programs::SettingsWindowInput& input
     HWND parent = HWND(uintptr_t(owner));
     if (parent && !IsWindow(parent))
         parent = nullptr;
-    DialogState state{input, programs::BellStriker(input.bell, [](int volume) { return rt::win32::makeSystemSoundPlayer(volume); })};
+    DialogState state{input, programs::BellStriker(input.bell, input.makePlayer)};
     const INT_PTR result = DialogBoxParamW(rt::win32::instance(), MAKEINTRESOURCEW(IDD_SETTINGS), parent, &dialogProc,
                                            LPARAM(&state));
     return result == -1 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "runtime/null/platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "runtime/null/form_window.h"
@@ -10,7 +11,7 @@
 namespace rt::null {
 
 NullPlatform::NullPlatform(ManualClock* clock)
-    : clock_(clock),
+    : clock_(clock ? clock : &ownClock_),
       scheduler_(
           [this](std::function<void()> fire) {
               auto wakeUp = std::make_unique<NullWakeUp>(std::move(fire), nowMs_);
@@ -37,10 +38,27 @@ std::unique_ptr<TextBox> NullPlatform::makeTextBox(const LabelFont& font, Colour
     return std::make_unique<NullTextBox>(font, colour);
 }
 
+std::unique_ptr<HostWindow> NullPlatform::openHostWindow(const HostRequest&, std::string& error)
+{
+    error = "the tests' platform has no screen-saver host";
+    return nullptr;
+}
+
+void NullPlatform::loop()
+{
+    while (!ended_) {
+        // Nothing would wake the program again: a real one would sleep for
+        // good, which no test can wait for.
+        if (!wakeUp_->due())
+            std::abort();
+        advance(1000);
+    }
+    std::exit(*ended_);
+}
+
 void NullPlatform::moveTo(int64_t ms)
 {
-    if (clock_)
-        clock_->advanceMs(ms - nowMs_);
+    clock_->advanceMs(ms - nowMs_);
     nowMs_ = ms;
 }
 

@@ -3,25 +3,29 @@
 #include <QApplication>
 #include <QFont>
 
-#include "runtime/form.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "runtime/qt/display.h"
 
 namespace rt::qt {
 
-int runForms(QApplication& app, const std::function<bool()>& showForms)
+std::unique_ptr<QApplication> startUp(int& argc, char** argv, bool needsX, std::string& error)
 {
-    enlargeDisplaySendBuffer(app);
-    if (!showForms())
-        return 0;
-    return app.exec();
+    if (const auto missing = chooseDisplay(needsX)) {
+        error = missing->toStdString();
+        return nullptr;
+    }
+    preparePlatform();
+    auto app = std::make_unique<QApplication>(argc, argv);
+    enlargeDisplaySendBuffer(*app);
+    return app;
 }
 
-int runForm(QApplication& app, Form& form)
+void endProcess(int status)
 {
-    return runForms(app, [&form] {
-        form.run();
-        return !form.ended();
-    });
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 void installFontSubstitutes()

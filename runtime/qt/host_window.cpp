@@ -32,13 +32,13 @@ QString hex(uint32_t id)
 }
 }  // namespace
 
-std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, QString& error)
+std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, std::string& error)
 {
     std::unique_ptr<QtHostWindow> w(new QtHostWindow);
     int screenNumber = 0;
     w->connection_ = xcb_connect(nullptr, &screenNumber);
     if (!w->connection_ || xcb_connection_has_error(w->connection_)) {
-        error = QStringLiteral("cannot open the X display");
+        error = "cannot open the X display";
         return nullptr;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(w->connection_));
@@ -51,14 +51,17 @@ std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, QSt
         const auto id = parseWindowId(written);
         if (!id) {
             error = QStringLiteral("cannot read the window id \"%1\": give it in hexadecimal with 0x, or in decimal")
-                        .arg(written);
+                        .arg(written)
+                        .toStdString();
             return nullptr;
         }
         w->id_ = *id;
     } else if (const QByteArray env = qgetenv("XSCREENSAVER_WINDOW"); !env.trimmed().isEmpty()) {
         const auto id = parseWindowId(QString::fromLocal8Bit(env));
         if (!id) {
-            error = QStringLiteral("cannot read the window id \"%1\" in XSCREENSAVER_WINDOW").arg(QString::fromLocal8Bit(env));
+            error = QStringLiteral("cannot read the window id \"%1\" in XSCREENSAVER_WINDOW")
+                        .arg(QString::fromLocal8Bit(env))
+                        .toStdString();
             return nullptr;
         }
         w->id_ = *id;
@@ -80,7 +83,8 @@ std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, QSt
         error = QStringLiteral("there is no window %1 (%2) on the display %3")
                     .arg(hex(w->id_))
                     .arg(w->id_)
-                    .arg(QString::fromLocal8Bit(display ? display : ""));
+                    .arg(QString::fromLocal8Bit(display ? display : ""))
+                    .toStdString();
         return nullptr;
     }
     w->width_ = geometry->width;

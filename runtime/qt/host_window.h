@@ -3,11 +3,10 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "runtime/host_request.h"
 #include "runtime/platform.h"
@@ -24,7 +23,7 @@ public:
     // Finds the window the request names: the --window-id, else the window
     // in XSCREENSAVER_WINDOW, else the root window. Nullptr and an error text
     // when the id cannot be read or no such window exists.
-    static std::unique_ptr<QtHostWindow> open(const HostRequest& request, QString& error);
+    static std::unique_ptr<QtHostWindow> open(const HostRequest& request, std::string& error);
     ~QtHostWindow() override;
 
     uint64_t id() const override { return id_; }

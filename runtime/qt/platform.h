@@ -1,31 +1,75 @@
-// The forms runtime's platform on Qt: windows, the built-in pictures (Qt
-// resources), captions in Qt's fonts, and the scheduler over one precise
-// QTimer.
+// The platform on Qt: windows, the built-in pictures (Qt resources),
+// captions in Qt's fonts and the scheduler over one precise QTimer; the
+// system's clock and locale, the desktop's sound server, the program's
+// folder and the user's files; the monitors Qt tells of, a screen-saver
+// host's X window, and Qt's event loop.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "runtime/platform.h"
+#include "runtime/qt/program_file.h"
+#include "runtime/qt/services.h"
+#include "runtime/qt/user_files.h"
 #include "runtime/scheduler.h"
+
+class QApplication;
 
 namespace rt::qt {
 
+class QtMonitors;
+
 class QtPlatform final : public Platform {
 public:
-    // Needs the application object; maps the classic Windows font names onto
-    // Debian's faces.
+    // Starts the program on Qt: chooses the display, X or Wayland, and makes
+    // the application object over the program's arguments, which must
+    // outlive it (app.h). Nullptr, with what is missing in `error`, when no
+    // display can be used; `needsX`: only an X display will do, as for a
+    // screen-saver host's window.
+    static std::unique_ptr<QtPlatform> open(int& argc, char** argv, bool needsX, std::string& error);
+    // Over the application object there is already.
     QtPlatform();
+    ~QtPlatform() override;
 
     std::unique_ptr<FormWindow> makeWindow(Form& form) override;
     Picture loadPicture(const std::string& name) override;
     std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) override;
     Scheduler& scheduler() override { return scheduler_; }
 
+    Clock& clock() override { return clock_; }
+    Locale& locale() override { return locale_; }
+    std::unique_ptr<SoundPlayer> makeSoundPlayer(int volumePercent) override;
+    ScreenInfo primaryScreen() override;
+    std::string programFolder() override { return executableFolder(); }
+    UserFiles& userFiles() override { return files_; }
+
+    Monitors& monitors() override;
+    // An X window: the --window-id, else XSCREENSAVER_WINDOW's, else the
+    // root window.
+    std::unique_ptr<HostWindow> openHostWindow(const HostRequest& request, std::string& error) override;
+
+    void end(int status) override;
+
     // How often the shared timer has woken the program.
     int64_t wakeups() const { return scheduler_.wakeups(); }
 
+protected:
+    // Qt's, unless the end came first.
+    [[noreturn]] void loop() override;
+
 private:
+    explicit QtPlatform(std::unique_ptr<QApplication> app);
+
+    std::unique_ptr<QApplication> app_;  // where open() made it; made first, gone last
     Scheduler scheduler_;
+    QtClock clock_;
+    QtLocale locale_;
+    QtUserFiles files_;
+    std::unique_ptr<QtMonitors> monitors_;
+    std::optional<int> ended_;
 };
 
 }  // namespace rt::qt

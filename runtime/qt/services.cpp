@@ -1,7 +1,5 @@
 #include "runtime/qt/services.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QScreen>
 
 namespace rt::qt {
@@ -29,11 +27,6 @@ ScreenInfo screenInfo(const QScreen* screen)
         info.devicePixelRatio = screen->devicePixelRatio();
     }
     return info;
-}
-
-ScreenInfo primaryScreenInfo()
-{
-    return screenInfo(QGuiApplication::primaryScreen());
 }
 
 }  // namespace rt::qt

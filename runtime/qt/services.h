@@ -1,5 +1,5 @@
 // The outside world on Qt: the system clock, the system locale's date texts,
-// the primary screen and the program's folder.
+// a screen's size and the program's folder.
 #pragma once
 
 #include <QDate>
@@ -48,6 +48,5 @@ private:
 
 // A monitor's, or with none the built-in 1024 x 768 at 96 dots per inch.
 ScreenInfo screenInfo(const QScreen* screen);
-ScreenInfo primaryScreenInfo();
 
 }  // namespace rt::qt

@@ -1,6 +1,4 @@
-// The user's own files on Qt: under the desktop's folder of settings, read
-// through QFile.
-#include "runtime/user_files.h"
+#include "runtime/qt/user_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +6,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace rt {
+namespace rt::qt {
 
 namespace {
 constexpr qint64 kPieceBytes = 64 * 1024;
 }
 
-FileRead readInPieces(const std::string& path, const std::function<bool(std::string_view)>& take)
+FileRead QtUserFiles::readInPieces(const std::string& path, const std::function<bool(std::string_view)>& take)
 {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     const QFileInfo info(name);
@@ -33,14 +31,14 @@ FileRead readInPieces(const std::string& path, const std::function<bool(std::str
     }
 }
 
-std::string ownDatesPath()
+std::string QtUserFiles::ownDatesPath()
 {
     const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                              .filePath(QStringLiteral("shipclock/dates.txt"));
     return QFile::encodeName(path).toStdString();
 }
 
-bool ensureFile(const std::string& path, std::string_view text)
+bool QtUserFiles::ensureFile(const std::string& path, std::string_view text)
 {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     if (QFileInfo::exists(name))
@@ -54,4 +52,4 @@ bool ensureFile(const std::string& path, std::string_view text)
     return file.commit();
 }
 
-}  // namespace rt
+}  // namespace rt::qt

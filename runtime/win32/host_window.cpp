@@ -1,5 +1,8 @@
 #include "runtime/win32/host_window.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "runtime/win32/wake_up.h"
 
 namespace rt::win32 {
@@ -24,11 +27,20 @@ Size sizeOf(HWND window)
 }
 }  // namespace
 
-std::unique_ptr<Win32HostWindow> Win32HostWindow::open(uint64_t window)
+std::unique_ptr<Win32HostWindow> Win32HostWindow::open(const HostRequest& request, std::string& error)
 {
-    const HWND handle = HWND(uintptr_t(window));
-    if (!IsWindow(handle))
+    const std::string written = request.windowId.value_or("");
+    uint64_t window = 0;
+    const auto [end, failed] = std::from_chars(written.data(), written.data() + written.size(), window);
+    if (written.empty() || failed != std::errc() || end != written.data() + written.size()) {
+        error = "cannot read the window id \"" + written + "\": give it in decimal";
         return nullptr;
+    }
+    const HWND handle = HWND(uintptr_t(window));
+    if (!IsWindow(handle)) {
+        error = "there is no window " + written;
+        return nullptr;
+    }
     return std::unique_ptr<Win32HostWindow>(new Win32HostWindow(handle));
 }
 

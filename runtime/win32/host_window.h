@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "runtime/host_request.h"
 #include "runtime/platform.h"
 #include "runtime/win32/win32.h"
 
@@ -16,8 +18,10 @@ class Win32WakeUp;
 
 class Win32HostWindow final : public HostWindow {
 public:
-    // Nullptr when `window` is no window.
-    static std::unique_ptr<Win32HostWindow> open(uint64_t window);
+    // The window the request's --window-id names, in decimal, as the
+    // system's "/p HWND" does. Nullptr and an error text when the id cannot
+    // be read or no such window exists.
+    static std::unique_ptr<Win32HostWindow> open(const HostRequest& request, std::string& error);
     ~Win32HostWindow() override;
     Win32HostWindow(const Win32HostWindow&) = delete;
     Win32HostWindow& operator=(const Win32HostWindow&) = delete;

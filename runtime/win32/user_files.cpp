@@ -1,7 +1,4 @@
-// The user's own files on Windows: under the roaming application data
-// folder, read through the wide file calls, so that a user name with
-// letters outside the ANSI code page is no trouble.
-#include "runtime/user_files.h"
+#include "runtime/win32/user_files.h"
 
 #include "runtime/win32/win32.h"
 
@@ -25,14 +22,8 @@ std::wstring appDataFolder()
 }
 
 }  // namespace
-}  // namespace rt::win32
 
-namespace rt {
-
-using win32::narrow;
-using win32::widen;
-
-FileRead readInPieces(const std::string& path, const std::function<bool(std::string_view)>& take)
+FileRead Win32UserFiles::readInPieces(const std::string& path, const std::function<bool(std::string_view)>& take)
 {
     HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -41,11 +32,11 @@ FileRead readInPieces(const std::string& path, const std::function<bool(std::str
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing
                                                                                : FileRead::Unreadable;
     }
-    std::string piece(win32::kPieceBytes, '\0');
+    std::string piece(kPieceBytes, '\0');
     FileRead result = FileRead::Read;
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(file, piece.data(), win32::kPieceBytes, &n, nullptr)) {
+        if (!ReadFile(file, piece.data(), kPieceBytes, &n, nullptr)) {
             result = FileRead::Unreadable;
             break;
         }
@@ -56,13 +47,13 @@ FileRead readInPieces(const std::string& path, const std::function<bool(std::str
     return result;
 }
 
-std::string ownDatesPath()
+std::string Win32UserFiles::ownDatesPath()
 {
-    const std::wstring folder = win32::appDataFolder();
+    const std::wstring folder = appDataFolder();
     return folder.empty() ? std::string() : narrow(folder + L"\\shipclock\\dates.txt");
 }
 
-bool ensureFile(const std::string& path, std::string_view text)
+bool Win32UserFiles::ensureFile(const std::string& path, std::string_view text)
 {
     const std::wstring name = widen(path);
     if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -79,4 +70,4 @@ bool ensureFile(const std::string& path, std::string_view text)
     return ok;
 }
 
-}  // namespace rt
+}  // namespace rt::win32

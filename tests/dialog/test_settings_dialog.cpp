@@ -28,6 +28,8 @@
 #include "programs/linux/autostart.h"
 #include "programs/linux/background_lock.h"
 #include "programs/linux/clock/settings_dialog.h"
+#include "runtime/qt/sound.h"
+#include "runtime/qt/user_files.h"
 #include "support/process_report.h"
 #include "support/settings_parts.h"
 #include "support/xsession.h"
@@ -41,11 +43,16 @@ using settings::QuietHours;
 namespace {
 
 // What the program gives the window: the settings, the file they are kept
-// in (it outlives the window), the bell beside the program, and the dates
-// example.
+// in (it outlives the window), the user's files, the bell beside the
+// program with the system's player, and the dates example.
 programs::SettingsWindowInput input(settings::Store& file, const settings::Settings& shown = {})
 {
-    return {shown, file, programs::firstBell(QFileInfo(QStringLiteral(SHIPCLOCK_PROGRAM)).path().toStdString()),
+    static rt::qt::QtUserFiles files;
+    return {shown,
+            file,
+            files,
+            programs::firstBell(QFileInfo(QStringLiteral(SHIPCLOCK_PROGRAM)).path().toStdString()),
+            [](int volume) { return rt::qt::makeSystemSoundPlayer(volume); },
             calendar::kOwnDatesExample};
 }
 
@@ -267,8 +274,11 @@ TEST(SettingsDialog, YourDatesMakesTheFileAndOpensIt)
     EXPECT_EQ(example, QByteArray(calendar::kOwnDatesExample));
     // The example is all comments: it adds no date until the user writes one.
     int warnings = 0;
-    EXPECT_TRUE(calendar::ReadOwnDates(dates.toStdString(), rt::readInPieces,
-                                       [&](const std::string&) { ++warnings; }).empty());
+    rt::qt::QtUserFiles files;
+    EXPECT_TRUE(calendar::ReadOwnDates(
+                    dates.toStdString(), [&](const std::string& path, const auto& take) { return files.readInPieces(path, take); },
+                    [&](const std::string&) { ++warnings; })
+                    .empty());
     EXPECT_EQ(warnings, 0);
 
     // The user's own file stays as it is.

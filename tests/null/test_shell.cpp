@@ -24,22 +24,6 @@
 
 namespace {
 
-class TestMonitors final : public rt::Monitors {
-public:
-    std::vector<rt::Monitor> list() const override { return now; }
-    void onChanged(std::function<void()> changed) override { changed_ = std::move(changed); }
-    void change(std::vector<rt::Monitor> monitors)
-    {
-        now = std::move(monitors);
-        if (changed_)
-            changed_();
-    }
-    std::vector<rt::Monitor> now;
-
-private:
-    std::function<void()> changed_;
-};
-
 rt::Monitor monitor(int x, int width, int height, bool primary = false, uintptr_t handle = 0)
 {
     rt::Monitor m;
@@ -91,7 +75,7 @@ struct Desktop {
         int firstDayOfWeek() const override { return 1; }
     } locale;
     Bells bells;
-    TestMonitors monitors;
+    rt::null::NullMonitors& monitors = platform.monitors();
     std::vector<SeatForm*> forms;
     int ends = 0;
 
@@ -131,7 +115,7 @@ using Names = std::vector<std::string>;
 TEST(ClockOnEveryMonitor, FollowsMonitorsAndKeepsOneRingerWhileItsMonitorLasts)
 {
     Desktop d;
-    d.monitors.now = {monitor(0, 1024, 768), monitor(1024, 1920, 1080, true)};
+    d.monitors.change({monitor(0, 1024, 768), monitor(1024, 1920, 1080, true)});
     shell::FormsOnEveryMonitor shell(d.monitors, d.services(), d.maker("clock"));
     ASSERT_TRUE(shell.start());
     EXPECT_EQ(d.names(), (Names{"clock 1024x768", "clock 1920x1080"}));
@@ -168,7 +152,7 @@ TEST(ClockOnEveryMonitor, ThePrimaryAloneWithTheOthersDarkOrLeftToTheDesktop)
     for (const bool withDark : {true, false}) {
         SCOPED_TRACE(withDark ? "dark" : "no dark form");
         Desktop d;
-        d.monitors.now = {monitor(0, 1024, 768), monitor(1024, 800, 600, true)};
+        d.monitors.change({monitor(0, 1024, 768), monitor(1024, 800, 600, true)});
         shell::FormsOnEveryMonitor shell(d.monitors, d.services(), d.maker("clock"), settings::Monitors::PrimaryDark,
                                       withDark ? d.maker("dark") : shell::Shell::MakeForm{});
         ASSERT_TRUE(shell.start());
@@ -197,7 +181,7 @@ TEST(ClockOnEveryMonitor, AFormEndingAsItLoadsEndsTheStart)
         int& loads_;
     };
     Desktop d;
-    d.monitors.now = {monitor(0, 1024, 768, true), monitor(1024, 800, 600)};
+    d.monitors.change({monitor(0, 1024, 768, true), monitor(1024, 800, 600)});
     int loads = 0;
     shell::FormsOnEveryMonitor shell(d.monitors, d.services(),
                                   [&](rt::Services s) { return std::make_unique<EndsOnLoad>(std::move(s), loads); });
@@ -223,7 +207,7 @@ TEST(ClockInHostWindow, PreviewOrWholeMonitorFollowsTheWindowAndEndsWithIt)
     // The second monitor at twice the pixels: the window is in the server's.
     rt::Monitor hiDpi = monitor(1024, 640, 400);
     hiDpi.screen.devicePixelRatio = 2;
-    d.monitors.now = {monitor(0, 1024, 768, true), hiDpi};
+    d.monitors.change({monitor(0, 1024, 768, true), hiDpi});
     int rings = 0;
     shell::Shell shell(d.monitors, &host, d.services(), {d.maker("clock"), {}, settings::Monitors::All, [&] { ++rings; }});
     ASSERT_TRUE(shell.start());

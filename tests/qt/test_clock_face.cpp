@@ -444,9 +444,9 @@ TEST(Rotate, ReadsTheClockOnceForAllThreeHands)
     // the next minute and the next hour.
     for (rt::Time t : {rt::Time(10, 14, 59, 999), rt::Time(10, 59, 59, 999)}) {
         CreepingClock clock(at(1, 0, 0));
-        rt::qt::QtLocale locale;
         testing_support::RecordingPlayer player;
-        Form1 creeping(rt::Services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "", [] {}});
+        rt::qt::QtPlatform& platform = testing_support::platform();
+        Form1 creeping(rt::Services{platform, clock, platform.locale(), player, rt::ScreenInfo{}, "", [] {}});
         creeping.Form_Load();
         clock.set(rt::DateTime(rt::Date(2026, 12, 12), t));
         clock.stepMs = 1;

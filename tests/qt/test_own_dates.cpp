@@ -15,7 +15,6 @@
 
 #include "calendar/own_dates.h"
 #include "calendar/own_dates_book.h"
-#include "runtime/user_files.h"
 #include "support/form_fixture.h"
 
 using calendar::OwnDate;
@@ -27,6 +26,12 @@ namespace {
 OwnDate date(Kind kind, int day, int month, int year, int weekday, int nth, const char* text)
 {
     return OwnDate{kind, day, month, year, weekday, nth, text};
+}
+
+// A real file, read as the platform reads the user's files.
+rt::FileRead platformRead(const std::string& path, const std::function<bool(std::string_view)>& take)
+{
+    return testing_support::platform().userFiles().readInPieces(path, take);
 }
 
 struct LineCase {
@@ -221,11 +226,11 @@ TEST(OwnDatesFile, MissingIsSilentUnreadableIsSaidAndFiftyMegabytesAreQuick)
     std::vector<std::string> warnings;
     const auto warn = [&](const std::string& w) { warnings.push_back(w); };
     const std::string missing = dir.filePath(QStringLiteral("none/dates.txt")).toStdString();
-    EXPECT_TRUE(calendar::ReadOwnDates(missing, rt::readInPieces, warn).empty());
+    EXPECT_TRUE(calendar::ReadOwnDates(missing, platformRead, warn).empty());
     EXPECT_TRUE(warnings.empty());
 
     const std::string folder = dir.path().toStdString();  // a folder is no file to read
-    EXPECT_TRUE(calendar::ReadOwnDates(folder, rt::readInPieces, warn).empty());
+    EXPECT_TRUE(calendar::ReadOwnDates(folder, platformRead, warn).empty());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind(folder + ": cannot be read", 0), 0u) << warnings[0];
     warnings.clear();
@@ -236,7 +241,7 @@ TEST(OwnDatesFile, MissingIsSilentUnreadableIsSaidAndFiftyMegabytesAreQuick)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("# mine\n31.02 Never\n25.07 Reunion\n");
     f.close();
-    const auto dates = calendar::ReadOwnDates(small.toStdString(), rt::readInPieces, warn);
+    const auto dates = calendar::ReadOwnDates(small.toStdString(), platformRead, warn);
     EXPECT_EQ(textsOf(dates), std::vector<std::string>{"Reunion"});
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind(small.toStdString() + ":2: ", 0), 0u) << warnings[0];
@@ -257,7 +262,7 @@ TEST(OwnDatesFile, MissingIsSilentUnreadableIsSaidAndFiftyMegabytesAreQuick)
         h.close();
         QElapsedTimer timer;
         timer.start();
-        const auto read = calendar::ReadOwnDates(huge.toStdString(), rt::readInPieces, warn);
+        const auto read = calendar::ReadOwnDates(huge.toStdString(), platformRead, warn);
         const qint64 ms = timer.elapsed();
         std::printf("[ figures  ] 50 MB of %s read in %lld ms\n", kind, static_cast<long long>(ms));
         EXPECT_EQ(textsOf(read), std::vector<std::string>{"First"}) << kind;

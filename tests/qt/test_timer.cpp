@@ -135,9 +135,9 @@ TEST(Timer, TicksOncePerSecondOfTheClock)
     for (double rate : {1.0, 0.5}) {
         const qint64 start = secondOf(kStartMs) * kSecond + 990;
         SteeredClock clock(start, rate);
-        rt::qt::QtLocale locale;
         testing_support::RecordingPlayer player;
-        rt::Form form(rt::Services{testing_support::platform(), clock, locale, player, rt::ScreenInfo{}, "", [] {}}, "T");
+        rt::qt::QtPlatform& platform = testing_support::platform();
+        rt::Form form(rt::Services{platform, clock, platform.locale(), player, rt::ScreenInfo{}, "", [] {}}, "T");
         std::vector<qint64> ticked;
         std::vector<qint64> offsets;
         rt::Timer timer(form, "Timer", 1000, true, [&] {

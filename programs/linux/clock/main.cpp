@@ -2,14 +2,15 @@
 // the runtime, which owns the run from then on: one clock on every monitor.
 // With --root or --window-id it runs as a module of a screen-saver host:
 // the same clock, drawn into the host's window. This is the one file of the
-// clock that knows the platform. The bells and the picture follow the user's
+// clock that picks the platform, once; the rest takes it as rt::Platform. The bells and the picture follow the user's
 // settings file and, over it, the command line; the holiday caption adds the
 // user's own dates. With --background it waits, showing nothing, for the
 // desktop to go idle (programs/linux/background/background.h).
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -22,13 +23,8 @@
 #include "programs/linux/program_arguments.h"
 #include "programs/linux/settings_store.h"
 #include "programs/linux/termination.h"
-#include "runtime/qt/app.h"
-#include "runtime/qt/display.h"
-#include "runtime/qt/host_window.h"
-#include "runtime/qt/monitors.h"
 #include "runtime/qt/platform.h"
-#include "runtime/qt/services.h"
-#include "runtime/qt/sound.h"
+#include "runtime/qt/program_file.h"
 #include "shell/shell.h"
 
 namespace {
@@ -55,16 +51,51 @@ void handOverToTheBackgroundProgram(char** argv)
 
 // The settings window, on the settings read from `path` (and the command
 // line), kept there on OK.
-int runSettingsDialog(const QString& path, const settings::Settings& settings)
+[[noreturn]] void runSettingsDialog(rt::Platform& platform, const QString& path, const settings::Settings& settings)
 {
     programs::clock::installSettingsTranslation();
     programs::desktop::QtSettingsStore file(path);
-    programs::clock::SettingsDialog dialog(
-        {settings, file, programs::firstBell(rt::qt::executableFolder()), calendar::kOwnDatesExample});
+    programs::clock::SettingsDialog dialog({settings, file, platform.userFiles(),
+                                            programs::firstBell(platform.programFolder()),
+                                            [&platform](int volume) { return platform.makeSoundPlayer(volume); },
+                                            calendar::kOwnDatesExample});
     dialog.show();
-    const int status = QApplication::exec();
-    std::fflush(nullptr);
-    std::_Exit(status);
+    platform.run();
+}
+
+// One clock on every monitor, or the clock in the host's window.
+int runClock(rt::Platform& platform, const rt::HostRequest& request, const settings::Settings& settled)
+{
+    std::unique_ptr<rt::HostWindow> host;
+    if (request.hosted()) {
+        std::string error;
+        host = platform.openHostWindow(request, error);
+        if (!host) {
+            complain(QString::fromStdString(error));
+            return 1;
+        }
+    }
+
+    // A host starts one copy per monitor; only one of them rings: the first
+    // to start, or, once it has gone, the first to strike after it.
+    const auto makePlayer = [&platform, volume = settled.bells.volume] { return platform.makeSoundPlayer(volume); };
+    std::unique_ptr<rt::SoundPlayer> sound;
+    if (host)
+        sound = std::make_unique<programs::clock::DisplaySoundPlayer>(makePlayer);
+    else
+        sound = makePlayer();
+    // A clock in a window of a whole monitor claims the display's sound once,
+    // and keeps its claim for good.
+    shell::Shell shell(platform.monitors(), host.get(), platform.services(*sound),
+                       programs::clockForms(settled, programs::ownDatesBook(platform.userFiles(), [](const std::string& line) {
+                                                complain(QString::fromStdString(line));
+                                            }),
+                                            [] { programs::clock::takeDisplaySound(); }));
+    programs::desktop::endOnTermination([&shell] { shell.end(); });
+    // A start-up that ends the program has told the platform, and the loop
+    // then ends it at once.
+    shell.start();
+    platform.run();
 }
 }  // namespace
 
@@ -101,52 +132,15 @@ int main(int argc, char** argv)
             ? programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display, Part::Background}, complain)
             : programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display}, complain),
         commandLine.settings);
-    const settings::BellSettings& bellSettings = settled.bells;
 
-    if (const auto missing = rt::qt::chooseDisplay(request.hosted())) {
-        complain(*missing + QLatin1Char('.'));
+    std::string missing;
+    const std::unique_ptr<rt::Platform> platform =
+        rt::qt::QtPlatform::open(argc, argv, request.hosted(), missing);
+    if (!platform) {
+        complain(QString::fromStdString(missing) + QLatin1Char('.'));
         return 2;
     }
-    rt::qt::preparePlatform();
-    QApplication app(argc, argv);
     if (commandLine.action == CommandLine::Action::Settings)
-        return runSettingsDialog(settingsFile, settled);
-
-    std::unique_ptr<rt::qt::QtHostWindow> host;
-    if (request.hosted()) {
-        QString error;
-        host = rt::qt::QtHostWindow::open(request, error);
-        if (!host) {
-            complain(error);
-            return 1;
-        }
-    }
-
-    rt::qt::QtPlatform platform;
-    rt::qt::QtClock clock;
-    rt::qt::QtLocale locale;
-    // A host starts one copy per monitor; only one of them rings: the first
-    // to start, or, once it has gone, the first to strike after it.
-    const auto makePlayer = [volume = bellSettings.volume] { return rt::qt::makeSystemSoundPlayer(volume); };
-    std::unique_ptr<rt::SoundPlayer> sound;
-    if (host)
-        sound = std::make_unique<programs::clock::DisplaySoundPlayer>(makePlayer);
-    else
-        sound = makePlayer();
-    rt::Services services{platform, clock, locale, *sound, rt::qt::primaryScreenInfo(), rt::qt::executableFolder(),
-                          [] { QCoreApplication::exit(0); }};
-    rt::qt::QtMonitors monitors;
-    // A clock in a window of a whole monitor claims the display's sound once,
-    // and keeps its claim for good.
-    shell::Shell shell(monitors, host.get(), std::move(services),
-                       programs::clockForms(settled, programs::ownDatesBook([](const std::string& line) {
-                                                complain(QString::fromStdString(line));
-                                            }),
-                                            [] { programs::clock::takeDisplaySound(); }));
-    programs::desktop::endOnTermination([&shell] { shell.end(); });
-    const int status = rt::qt::runForms(app, [&shell] { return shell.start(); });
-    // Nothing outlives the forms, so the process ends here rather than wait
-    // for a stalled sound server to let go of the player's thread.
-    std::fflush(nullptr);
-    std::_Exit(status);
+        runSettingsDialog(*platform, settingsFile, settled);
+    return runClock(*platform, request, settled);
 }

@@ -23,8 +23,7 @@
 #include <utility>
 
 #include "programs/linux/autostart.h"
-#include "runtime/qt/services.h"
-#include "runtime/qt/sound.h"
+#include "runtime/qt/program_file.h"
 #include "runtime/user_files.h"
 #include "settings/dialog_model.h"
 #include "settings/stored_settings.h"
@@ -91,9 +90,9 @@ QString monitorsLabel(settings::Monitors monitors)
 }  // namespace
 
 SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidget* parent, QString program)
-    : QDialog(parent), store_(input.store),
+    : QDialog(parent), store_(input.store), files_(input.files),
       program_(program.isEmpty() ? QString::fromStdString(rt::qt::executableFile()) : std::move(program)),
-      striker_(input.bell, [](int volume) { return rt::qt::makeSystemSoundPlayer(volume); }),
+      striker_(input.bell, input.makePlayer),
       datesExample_(input.datesExample)
 {
     backgroundBefore_ = programs::desktop::autostartEnabled();
@@ -150,7 +149,7 @@ SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidg
     auto* dates = new QPushButton(tr("Your dates…"), this);
     dates->setObjectName(QStringLiteral("dates"));
     dates->setToolTip(tr("Days of your own to show with the holidays, kept in %1")
-                          .arg(QFile::decodeName(QByteArray::fromStdString(rt::ownDatesPath()))));
+                          .arg(QFile::decodeName(QByteArray::fromStdString(files_.ownDatesPath()))));
     background_ = new QCheckBox(tr("Show the clock after"), this);
     background_->setObjectName(QStringLiteral("background"));
     background_->setChecked(backgroundBefore_);
@@ -310,9 +309,9 @@ void SettingsDialog::enableControls()
 // that the editor opens on how to write a date.
 void SettingsDialog::openOwnDates()
 {
-    const std::string path = rt::ownDatesPath();
+    const std::string path = files_.ownDatesPath();
     const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!rt::ensureFile(path, datesExample_)) {
+    if (!files_.ensureFile(path, datesExample_)) {
         QMessageBox::warning(this, windowTitle(), tr("Your dates file could not be made: %1").arg(shown));
         return;
     }

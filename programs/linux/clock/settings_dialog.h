@@ -53,6 +53,7 @@ private:
     bool applyBackground(QString& error);
 
     settings::Store& store_;
+    rt::UserFiles& files_;
     QString program_;
     programs::BellStriker striker_;
     const char* datesExample_;
