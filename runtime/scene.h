@@ -24,6 +24,8 @@ struct SceneItem {
     uint64_t made = 0;          // order of adding: among equal z, the later is in front
     const Picture* picture = nullptr;
     TextBox* text = nullptr;
+    // Shown while the mouse pointer rests on the item; empty: none.
+    std::string toolTip;
 
     // The pixels it covers.
     RectF bounds() const;
