@@ -68,12 +68,13 @@ public:
     ~Image() override { detach(); }
 
     const Picture& picture() const { return picture_; }
-    void setToolTipText(const std::string& text) { toolTip_ = text; }
-    const std::string& toolTipText() const { return toolTip_; }
+    // Kept with the control's item, where the window finds what is under
+    // the pointer (runtime/form_input.h).
+    void setToolTipText(const std::string& text) { item_.toolTip = text; }
+    const std::string& toolTipText() const { return item_.toolTip; }
 
 private:
     Picture picture_;
-    std::string toolTip_;
 };
 
 class Label : public Visual {

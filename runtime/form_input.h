@@ -1,10 +1,13 @@
 // Which input on the form's window becomes the form's click and key press
-// events, the same on every platform.
+// events, and which tip the pointer brings up, the same on every platform.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "runtime/scene.h"
 
 namespace rt {
 
@@ -41,5 +44,33 @@ inline std::optional<int16_t> keyAsciiOf(std::u16string_view typed, bool alt)
         return std::nullopt;
     return int16_t(typed.front());
 }
+
+// The tip under the pointer: that of the visible control there, where it has
+// one. A control in front without a tip hides the tips behind it, as it
+// hides their pictures. The window tells the rule each move of the pointer
+// over it, and its leaving; the platform shows the tip once the pointer has
+// rested on its control for the platform's own delay, and takes it away as
+// soon as the pointer is off that control. Moving the pointer raises no
+// event of the form.
+class ToolTipRule {
+public:
+    // The pointer is over `control` now (nullptr: over bare window, or gone
+    // from the window). Whether the tip under it is another one now, or none:
+    // then the one shown goes.
+    bool pointerOver(const SceneItem* control)
+    {
+        const SceneItem* owner = control && !control->toolTip.empty() ? control : nullptr;
+        const bool changed = owner != owner_;
+        owner_ = owner;
+        tip_ = owner ? owner->toolTip : std::string();
+        return changed;
+    }
+    // The tip under the pointer; empty where there is none.
+    const std::string& tip() const { return tip_; }
+
+private:
+    const SceneItem* owner_ = nullptr;  // only compared: the control may have gone since
+    std::string tip_;
+};
 
 }  // namespace rt

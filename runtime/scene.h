@@ -26,6 +26,8 @@ struct SceneItem {
     bool changed = false;       // since the scene's last takeChanges()
     const Picture* picture = nullptr;
     TextBox* text = nullptr;
+    // Shown while the mouse pointer rests on the item; empty: none.
+    std::string toolTip;
 
     // The pixels it covers.
     RectF bounds() const;

@@ -1,11 +1,13 @@
 #include "runtime/qt/form_window.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,8 @@ QtFormWindow::QtFormWindow(Form& form) : form_(form), painter_(form), store_(*th
 {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(Qt::Window | Qt::FramelessWindowHint);
+    tipDelay_.setSingleShot(true);
+    connect(&tipDelay_, &QTimer::timeout, this, &QtFormWindow::showToolTip);
 }
 
 QtFormWindow::~QtFormWindow()
@@ -296,6 +300,8 @@ bool QtFormWindow::isBare(const QPointF& position) const
 
 void QtFormWindow::mousePressEvent(QMouseEvent* event)
 {
+    // Qt's tooltip goes by itself at a press; the one waiting is not shown.
+    tipDelay_.stop();
     click_.press(event->button() == Qt::LeftButton, isBare(event->position()));
 }
 
@@ -308,6 +314,41 @@ void QtFormWindow::mouseReleaseEvent(QMouseEvent* event)
 void QtFormWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     mousePressEvent(event);
+}
+
+// Only the tip follows the pointer. Every move starts the wait again, so
+// that the tip comes once the pointer rests, and a pointer at rest costs
+// nothing.
+void QtFormWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (tips_.pointerOver(form_.controlAt(mapping().toFrame(at.x(), at.y()))))
+        QToolTip::hideText();
+    tipAt_ = event->globalPosition().toPoint();
+    if (tips_.tip().empty() || event->buttons() != Qt::NoButton)
+        tipDelay_.stop();
+    else  // the delay of every tooltip of the desktop's style, loaded only now
+        tipDelay_.start(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+}
+
+void QtFormWindow::showToolTip()
+{
+    if (!tips_.tip().empty() && isVisible())
+        QToolTip::showText(tipAt_, QString::fromStdString(tips_.tip()));
+}
+
+void QtFormWindow::endToolTip()
+{
+    tipDelay_.stop();
+    if (tips_.pointerOver(nullptr))
+        QToolTip::hideText();
+}
+
+bool QtFormWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        endToolTip();
+    return QWindow::event(event);
 }
 
 void QtFormWindow::keyPressEvent(QKeyEvent* event)

@@ -1,13 +1,16 @@
 // The form's window on Qt. It repaints only what changed in the form's
 // scene and sends the pixels the way the display allows: into the X
 // server's own copy of the window, through Qt's backing store, or shrunk
-// as a miniature; and it turns clicks and keys into the form's events
+// as a miniature; it turns clicks and keys into the form's events, and
+// shows a control's tip as Qt's tooltip while the pointer rests on it
 // (runtime/form_input.h).
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -35,7 +38,11 @@ public:
     void setFrameSize(Size frame) override;
     void move(Point pixels) override;
     void show(WindowState state) override;
-    void hide() override { QWindow::hide(); }
+    void hide() override
+    {
+        endToolTip();
+        QWindow::hide();
+    }
     void setTopMost() override;
     void hostIn(uint64_t nativeWindow) override;
     void paintPicture(const Picture& picture, const RectF& target) override;
@@ -60,11 +67,13 @@ public:
     bool keptByServer() const { return xSurface_ != nullptr; }
 
 protected:
+    bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -76,6 +85,8 @@ private:
     void repaint(const QRegion& region);
     bool isBare(const QPointF& position) const;
     bool coversItsScreen() const;
+    void showToolTip();
+    void endToolTip();
 
     Form& form_;
     FramePainter painter_;
@@ -91,6 +102,9 @@ private:
     bool repaintQueued_ = false;
     int paints_ = 0;
     ClickRule click_;
+    ToolTipRule tips_;
+    QTimer tipDelay_;  // runs while the pointer may be resting on a tip
+    QPoint tipAt_;     // where the pointer was last, on the desktop
 };
 
 }  // namespace rt::qt

@@ -1,5 +1,6 @@
 #include "runtime/win32/form_window.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <cmath>
@@ -19,6 +20,9 @@ const wchar_t* const kClassName = L"shipclock";
 constexpr UINT kRepaintMessage = WM_APP + 1;
 // The program file's icon group.
 constexpr int kIconGroup = 1;
+// The tooltip control's one tool: the control under the pointer that has
+// a tip.
+constexpr UINT_PTR kTipTool = 1;
 
 void registerClass(WNDPROC proc)
 {
@@ -45,6 +49,15 @@ PixelRect wholePixels(const RectF& r)
 {
     const int left = int(std::floor(r.x)), top = int(std::floor(r.y));
     return PixelRect{left, top, int(std::ceil(r.right())) - left, int(std::ceil(r.bottom())) - top};
+}
+
+TTTOOLINFOW tipTool(HWND window)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = window;
+    tool.uId = kTipTool;
+    return tool;
 }
 }  // namespace
 
@@ -143,6 +156,8 @@ void Win32FormWindow::show(WindowState state)
 
 void Win32FormWindow::hide()
 {
+    if (tip_)
+        SendMessageW(tip_, TTM_POP, 0, 0);
     ShowWindow(window_, SW_HIDE);
 }
 
@@ -311,6 +326,64 @@ bool Win32FormWindow::isBare(LPARAM position) const
     return !form_.controlAt(sizes_.toFrame(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
 }
 
+bool Win32FormWindow::makeToolTip()
+{
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    // Above the clock, which stays above all other windows; shown whether
+    // or not the clock's window is the active one.
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance(),
+                           nullptr);
+    if (!tip_)
+        return false;
+    TTTOOLINFOW tool = tipTool(window_);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, LPARAM(&tool));
+    return true;
+}
+
+// The tool is the control under the pointer that has a tip, where it is
+// now (the drift moves it), with its text; nowhere while there is none.
+// The tooltip control shows it once the pointer rests in it and takes it
+// away when the pointer leaves it.
+void Win32FormWindow::pointerMoved(LPARAM position)
+{
+    if (hosted_)
+        return;
+    const SceneItem* under = form_.controlAt(sizes_.toFrame(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
+    const bool changed = tips_.pointerOver(under);
+    if (!tip_ && (tips_.tip().empty() || !makeToolTip()))
+        return;
+    TTTOOLINFOW tool = tipTool(window_);
+    if (changed) {
+        SendMessageW(tip_, TTM_POP, 0, 0);
+        const std::wstring text = widen(tips_.tip());
+        tool.lpszText = const_cast<wchar_t*>(text.c_str());
+        SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
+    }
+    if (!tips_.tip().empty()) {
+        const PixelRect area = wholePixels(under->bounds());
+        tool.rect = RECT{area.x, area.y, area.right(), area.bottom()};
+    }
+    SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, LPARAM(&tool));
+}
+
+void Win32FormWindow::relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!tip_)
+        return;
+    MSG relayed{};
+    relayed.hwnd = window_;
+    relayed.message = message;
+    relayed.wParam = wParam;
+    relayed.lParam = lParam;
+    relayed.time = DWORD(GetMessageTime());
+    const DWORD at = GetMessagePos();
+    relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    SendMessageW(tip_, TTM_RELAYEVENT, 0, LPARAM(&relayed));
+}
+
 LRESULT CALLBACK Win32FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -338,13 +411,26 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;  // the paint covers everything
+    case WM_MOUSEMOVE:
+        // Only the tip follows the pointer.
+        pointerMoved(lParam);
+        relayToToolTip(message, wParam, lParam);
+        return 0;
     case WM_LBUTTONDOWN:
+        relayToToolTip(message, wParam, lParam);
         click_.press(true, isBare(lParam));
         return 0;
     case WM_LBUTTONUP:
+        relayToToolTip(message, wParam, lParam);
         if (click_.release(true, isBare(lParam)))
             form_.raiseClick();
         return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        relayToToolTip(message, wParam, lParam);
+        return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CHAR:
         // Only a key that types comes here; Alt with a key is a menu key
         // and comes as WM_SYSCHAR.

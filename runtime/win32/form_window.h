@@ -4,7 +4,8 @@
 // drawn over it into a back buffer, only where the form model says
 // something changed, and the window is copied from the back buffer. A
 // click on bare window area and a key that makes a character become the
-// form's events.
+// form's events; a control's tip is shown by the system's tooltip control
+// while the pointer rests on it.
 #pragma once
 
 #include <vector>
@@ -65,6 +66,10 @@ private:
     void repaint(const PixelRect& area);
     void onPaint();
     bool isBare(LPARAM position) const;
+    void pointerMoved(LPARAM position);
+    // Hands a mouse message to the tooltip control, which times the tip.
+    void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam);
+    bool makeToolTip();
 
     Form& form_;
     HWND window_ = nullptr;
@@ -82,6 +87,8 @@ private:
     int brightness_ = kFullBrightness;
     bool repaintQueued_ = false;
     ClickRule click_;
+    ToolTipRule tips_;
+    HWND tip_ = nullptr;  // the tooltip control, made once a tip is under the pointer
 };
 
 }  // namespace rt::win32

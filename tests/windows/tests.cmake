@@ -7,21 +7,25 @@ set(SHIPCLOCK_WINDOWS_PROGRAM "${PROJECT_SOURCE_DIR}/build-windows/shipclock.scr
 set(SHIPCLOCK_WINDOWS_SETUP "${PROJECT_SOURCE_DIR}/build-windows/shipclock-setup.exe"
   CACHE FILEPATH "The Windows setup program the Wine tests run")
 
-# The tests' own stand-in for the Display settings' preview window, a small
-# Windows program of its own.
+# The tests' own small Windows programs: a stand-in for the Display
+# settings' preview window, and the system's tooltip of a text to compare
+# the clock's with.
 find_program(SHIPCLOCK_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
 set(preview_host_exe ${CMAKE_CURRENT_BINARY_DIR}/windows/preview_host.exe)
+set(tooltip_reference_exe ${CMAKE_CURRENT_BINARY_DIR}/windows/tooltip_reference.exe)
 if(SHIPCLOCK_MINGW_CXX)
-  add_custom_command(OUTPUT ${preview_host_exe}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/windows
-    COMMAND ${SHIPCLOCK_MINGW_CXX} -std=c++20 -O2 ${SHIPCLOCK_WARNINGS} -static -mwindows
-            -o ${preview_host_exe} ${CMAKE_CURRENT_LIST_DIR}/preview_host.cpp
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/preview_host.cpp
-    COMMENT "Cross-compiling the Wine tests' preview window"
-    VERBATIM)
-  add_custom_target(windows_preview_host ALL DEPENDS ${preview_host_exe})
+  foreach(helper preview_host tooltip_reference)
+    add_custom_command(OUTPUT ${${helper}_exe}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/windows
+      COMMAND ${SHIPCLOCK_MINGW_CXX} -std=c++20 -O2 ${SHIPCLOCK_WARNINGS} -static -mwindows
+              -o ${${helper}_exe} ${CMAKE_CURRENT_LIST_DIR}/${helper}.cpp -lcomctl32
+      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${helper}.cpp
+      COMMENT "Cross-compiling the Wine tests' ${helper}"
+      VERBATIM)
+  endforeach()
+  add_custom_target(windows_test_helpers ALL DEPENDS ${preview_host_exe} ${tooltip_reference_exe})
 else()
-  message(WARNING "No MinGW-w64 C++ compiler: the Wine tests' preview window is not built")
+  message(WARNING "No MinGW-w64 C++ compiler: the Wine tests' own programs are not built")
 endif()
 
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test_*.cpp)
@@ -33,9 +37,10 @@ target_compile_definitions(windows_tests PRIVATE
   SHIPCLOCK_WINDOWS_PROGRAM="${SHIPCLOCK_WINDOWS_PROGRAM}"
   SHIPCLOCK_WINDOWS_SETUP="${SHIPCLOCK_WINDOWS_SETUP}"
   SHIPCLOCK_PREVIEW_HOST="${preview_host_exe}"
+  SHIPCLOCK_TOOLTIP_REFERENCE="${tooltip_reference_exe}"
   SHIPCLOCK_WINE_PREFIX="${CMAKE_CURRENT_BINARY_DIR}/windows/wineprefix")
-if(TARGET windows_preview_host)
-  add_dependencies(windows_tests windows_preview_host)
+if(TARGET windows_test_helpers)
+  add_dependencies(windows_tests windows_test_helpers)
 endif()
 gtest_discover_tests(windows_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS windows RUN_SERIAL TRUE TIMEOUT 300

@@ -26,10 +26,12 @@ namespace windows_test {
 using testing_support::CommandResult;
 using testing_support::waitUntil;
 
-// The Windows program, and the tests' own stand-in for the Display
-// settings' preview window.
+// The Windows program, the tests' own stand-in for the Display settings'
+// preview window, and their own program showing the system's tooltip of a
+// text.
 inline const QString kProgram = QStringLiteral(SHIPCLOCK_WINDOWS_PROGRAM);
 inline const QString kPreviewHost = QStringLiteral(SHIPCLOCK_PREVIEW_HOST);
+inline const QString kTooltipReference = QStringLiteral(SHIPCLOCK_TOOLTIP_REFERENCE);
 // The setup program that installs the screen saver for the user.
 inline const QString kSetup = QStringLiteral(SHIPCLOCK_WINDOWS_SETUP);
 
