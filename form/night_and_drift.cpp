@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "form/drift.h"
+#include "clock/drift.h"
 #include "form/form1.h"
 
 void Form1::ShowForTheTime()
@@ -17,5 +17,5 @@ void Form1::ShowForTheTime()
     if (!Display.drift)
         return;
     const double pixels = std::min(ScaleWidth, ScaleHeight) / twipsPerPixel();
-    setDrift(drift::offsetAt(second, int(std::lround(pixels))));
+    setDrift(dial::driftOffsetAt(second, int(std::lround(pixels))));
 }

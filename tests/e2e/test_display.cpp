@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "form/drift.h"
+#include "clock/drift.h"
 #include "packaging/bell_moment.h"
 #include "support/clock_face_check.h"
 #include "support/dial_check.h"
@@ -284,11 +284,11 @@ TEST(Drift, TheClockMovesAsOneAndIsBackInPlaceOnTheHour)
                                      kProgram, {QStringLiteral("--drift")}, russian());
         ASSERT_FALSE(firstFrame(x).isNull()) << describe(clock);
         const auto offsetAt = [](QTime t) {
-            const rt::Point o = drift::offsetAt(t.msecsSinceStartOfDay() / 1000, kHeight);
+            const rt::Point o = dial::driftOffsetAt(t.msecsSinceStartOfDay() / 1000, kHeight);
             return QPoint(o.x, o.y);
         };
         const QPoint by = offsetAt(start);
-        ASSERT_LE(by.x() * by.x() + by.y() * by.y(), drift::farthest(kHeight) * drift::farthest(kHeight));
+        ASSERT_LE(by.x() * by.x() + by.y() * by.y(), dial::driftFarthest(kHeight) * dial::driftFarthest(kHeight));
         QImage shot;
         testing_support::FaceVerdict verdict;
         QTime shown;

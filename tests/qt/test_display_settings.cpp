@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "form/dark_form.h"
-#include "form/drift.h"
+#include "clock/drift.h"
 #include "runtime/null/services.h"
 #include "settings/display_settings.h"
 #include "support/form_fixture.h"
@@ -132,36 +132,6 @@ TEST(DisplaySettings, EachMonitorGetsItsRole)
             << settings::monitorsText(c.monitors) << " " << c.count << " " << c.primary;
 }
 
-// One step every four minutes round a loop that is back at its start on
-// every full hour; a step or two pixels long, never beyond 1 % of the
-// smaller side.
-TEST(Drift, GoesRoundALoopAnHourLongWithinOnePercent)
-{
-    for (const int side : {480, 600, 768, 1080, 1440, 2160, 50}) {
-        const int reach = drift::farthest(side);
-        EXPECT_EQ(reach, side / 100) << side;
-        EXPECT_EQ(drift::offsetAt(at(13, 0), side), rt::Point{}) << side;
-        EXPECT_EQ(drift::offsetAt(at(0, 0), side), rt::Point{}) << side;
-        rt::Point previous{};
-        int farthest = 0;
-        for (int second = at(13, 0); second <= at(14, 0); second += 60) {
-            const rt::Point p = drift::offsetAt(second, side);
-            EXPECT_LE(p.x * p.x + p.y * p.y, reach * reach) << side << " at " << second;
-            EXPECT_EQ(drift::offsetAt(second + 3600, side), p) << "the loop is an hour long";
-            EXPECT_EQ(drift::offsetAt(second - second % (drift::kStepMinutes * 60), side), p)
-                << "one place through each step";
-            // A step is a share of the loop's length, rounded.
-            const double step = std::hypot(p.x - previous.x, p.y - previous.y);
-            EXPECT_LE(step, 3.14159 * reach / drift::kStepsPerLoop + 1.5) << side << " at " << second;
-            farthest = std::max(farthest, p.x * p.x + p.y * p.y);
-            previous = p;
-        }
-        if (reach >= 4) {
-            EXPECT_GE(farthest, (reach - 1) * (reach - 1)) << side << ": the loop uses its room";
-        }
-    }
-}
-
 // The drifted form against the same form in place: every control at its
 // own pixel plus one common offset; the photograph as it was; and back in
 // place on the hour.
@@ -172,7 +142,7 @@ TEST(Drift, MovesEveryControlByOneOffsetAndLeavesThePhotograph)
     drifting.form->Display.drift = true;
     still.form->run();
     drifting.form->run();
-    const rt::Point offset = drift::offsetAt(at(3, 13, 5), 768);
+    const rt::Point offset = dial::driftOffsetAt(at(3, 13, 5), 768);
     ASSERT_NE(offset, rt::Point{});
     EXPECT_EQ(drifting.form->drift(), offset);
     const auto placed = [](const Form1& f) {

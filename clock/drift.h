@@ -6,20 +6,20 @@
 
 #include "runtime/geometry.h"
 
-namespace drift {
+namespace dial {
 
-inline constexpr int kStepMinutes = 4;
-inline constexpr int kStepsPerLoop = 60 / kStepMinutes;  // one loop an hour
+inline constexpr int kDriftStepMinutes = 4;
+inline constexpr int kDriftStepsPerLoop = 60 / kDriftStepMinutes;  // one loop an hour
 // The farthest the clock goes from its place: this share of the screen's
 // smaller side.
-inline constexpr double kFarthestShare = 0.01;
+inline constexpr double kDriftFarthestShare = 0.01;
 
 // The farthest, in whole pixels, on a screen of this smaller side.
-int farthest(int smallerSidePixels);
+int driftFarthest(int smallerSidePixels);
 
 // The offset in pixels at a moment (seconds since midnight) on a screen of
 // this smaller side. Zero at every full hour; never farther than
-// farthest(smallerSidePixels) from zero.
-rt::Point offsetAt(int secondOfDay, int smallerSidePixels);
+// driftFarthest(smallerSidePixels) from zero.
+rt::Point driftOffsetAt(int secondOfDay, int smallerSidePixels);
 
-}  // namespace drift
+}  // namespace dial
