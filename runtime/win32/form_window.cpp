@@ -216,7 +216,7 @@ void Win32FormWindow::rebuildBuffers()
     background_.fill(background_.rect(), back);
     for (const auto& entry : pictures_)
         drawPicture(entry.painted);
-    repaint(back_.rect());
+    repaintNow(back_.rect());
 }
 
 void Win32FormWindow::paintPicture(const Picture& picture, const RectF& target)
@@ -225,7 +225,7 @@ void Win32FormWindow::paintPicture(const Picture& picture, const RectF& target)
     const PixelRect& at = painted.target;
     pictures_.add(painted, RectF{double(at.x), double(at.y), double(at.width), double(at.height)}, sizes_.frame());
     drawPicture(painted);
-    repaint(painted.target);
+    repaintNow(painted.target);
 }
 
 void Win32FormWindow::setBackColour(Colour colour)
@@ -239,7 +239,7 @@ void Win32FormWindow::setBrightness(int percent)
     if (percent == brightness_)
         return;
     brightness_ = percent;
-    repaint(back_.rect());
+    repaintNow(back_.rect());
 }
 
 void Win32FormWindow::drawPicture(const PaintedPicture& painted)
@@ -268,6 +268,18 @@ void Win32FormWindow::repaintChanges()
     repaintQueued_ = false;
     for (const ChangedRect& r : mergeChanges(form_.scene().takeChanges()))
         repaint(PixelRect{r.x, r.y, r.width, r.height});
+}
+
+// The buffer keeps what the scene was at its last changes, and the scene
+// counts its changes from then: where an item stood then is where it is
+// wiped from. A repaint at another moment shows items where they are now,
+// so the changes up to now are repainted first; else an item moved after
+// this repaint (the form's pictures laid out once the photograph is on)
+// would be wiped from where it stood before, and stay where it was shown.
+void Win32FormWindow::repaintNow(const PixelRect& area)
+{
+    repaintChanges();
+    repaint(area);
 }
 
 void Win32FormWindow::repaint(const PixelRect& area)

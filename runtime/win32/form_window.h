@@ -63,6 +63,9 @@ private:
     void rebuildBuffers();
     void drawPicture(const PaintedPicture& painted);
     void repaintChanges();
+    // Repaints an area for a reason of the window's own (a new size, the
+    // background, the brightness), with the scene as it is now.
+    void repaintNow(const PixelRect& area);
     void repaint(const PixelRect& area);
     void onPaint();
     bool isBare(LPARAM position) const;

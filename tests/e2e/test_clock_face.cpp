@@ -83,6 +83,10 @@ TEST(ClockFace, MarksCapAndHandsStandAtTheirPixels)
     // under the cap's ship).
     EXPECT_GE(verdict.judged, 12 + 1 + 48 + 20) << describe(verdict);
 
+    // Nothing of the form before its layout stays on screen.
+    EXPECT_EQ(testing_support::shownOfThese(shot, kScreen, testing_support::designPlaces(p)),
+              std::vector<std::string>{});
+
     // The same screenshot does not pass for a time half a minute off: the
     // comparison tells the second hand's places apart.
     const Verdict off = check(shot, dialAt(p, first.addSecs(30)));

@@ -169,6 +169,30 @@ inline FaceVerdict checkFace(const QImage& shot, const QSize& screen, const std:
     return v;
 }
 
+// The form's pictures where the form was laid out before it was shown:
+// the first beads of the hands, the centre cap and the two marks'
+// templates, each at its design place. Nothing should be left of them
+// once the clock is up.
+inline std::vector<Sprite> designPlaces(const FacePictures& p)
+{
+    const auto at = [](int leftTwips, int topTwips) { return QPoint(facePixel(float(leftTwips)), facePixel(float(topTwips))); };
+    return {{"ImgB(100)", &p.hourMark, at(2520, 0)},   {"ImgS(100)", &p.minuteMark, at(1680, 240)},
+            {"ImgSH(0)", &p.hourBead, at(2880, 1440)}, {"ImgSM(0)", &p.minuteBead, at(3480, 1560)},
+            {"ImgSS(0)", &p.secondBead, at(4080, 1440)}, {"ImgCenter", &p.cap, at(4320, 240)}};
+}
+
+// Those of `sprites` the screenshot shows, each judged on its own.
+inline std::vector<std::string> shownOfThese(const QImage& shot, const QSize& screen, const std::vector<Sprite>& sprites)
+{
+    std::vector<std::string> shown;
+    for (const Sprite& s : sprites) {
+        const FaceVerdict v = checkFace(shot, screen, {s});
+        if (v.judged == 1 && v.misplaced.empty())
+            shown.push_back(s.name + " at " + std::to_string(s.at.x()) + "," + std::to_string(s.at.y()));
+    }
+    return shown;
+}
+
 // The time of day from `earliest` to `latest` whose face the screenshot
 // shows, or an invalid time; with the verdict for the best time tried.
 inline QTime shownTime(const FacePictures& p, const QImage& shot, const QSize& screen, QTime earliest, QTime latest,

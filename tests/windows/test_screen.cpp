@@ -67,6 +67,10 @@ TEST(WindowsScreen, CoversTheScreenAboveLaterWindowsWithTheFaceAtItsPixels)
     // The 12 hour marks, the cap, the 48 minute marks beside them and most
     // of the 27 outer beads.
     EXPECT_GE(verdict.judged, 12 + 1 + 48 + 20) << describe(verdict);
+    // Nothing of the form before its layout stays on screen: the buffer
+    // the window is drawn from was painted once before the pictures moved.
+    EXPECT_EQ(testing_support::shownOfThese(shot, kScreen, testing_support::designPlaces(p)),
+              std::vector<std::string>{});
     // The comparison tells the second hand's places apart.
     EXPECT_FALSE(testing_support::checkFace(shot, kScreen, testing_support::faceAt(p, kScreen, first.addSecs(30)))
                      .misplaced.empty());
