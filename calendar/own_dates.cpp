@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 
+#include "runtime/shown_text.h"
 #include "runtime/trimmed.h"
 
 namespace calendar {
@@ -41,41 +42,6 @@ std::string_view withoutComment(std::string_view line)
         if (line[i] == '#' && (i == 0 || isBlank(line[i - 1])))
             return line.substr(0, i);
     return line;
-}
-
-bool isUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t more = 0;
-        char32_t min = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            more = 1, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + more >= text.size())
-            return false;
-        char32_t code = c & (0x3F >> more);
-        for (size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (next & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
 }
 
 // A number of one to `digits` digits, the whole word.
@@ -235,7 +201,7 @@ OwnDateLine ReadOwnDateLine(std::string_view line)
 {
     if (line.size() > kLongestOwnDateLine)
         return faulty("longer than " + std::to_string(kLongestOwnDateLine) + " bytes");
-    if (!isUtf8(line))
+    if (!rt::isUtf8(line))
         return faulty("not UTF-8 text");
     std::string_view rest = trimmed(withoutComment(line));
     if (rest.empty())
