@@ -138,16 +138,16 @@ OwnDateLine dayAndMonth(std::string_view word, std::string_view text)
         const std::string_view y = word.substr(secondDot + 1);
         year = y.size() == 4 ? number(y, 4) : std::nullopt;
         if (!year)
-            return faulty("\"" + std::string(word) + "\" is not a date: write " + std::string(kForms));
+            return faulty("\"" + rt::shownText(word) + "\" is not a date: write " + std::string(kForms));
     }
     if (!day || !month)
-        return faulty("\"" + std::string(word) + "\" is not a date: write " + std::string(kForms));
+        return faulty("\"" + rt::shownText(word) + "\" is not a date: write " + std::string(kForms));
     // Every year: a day that some year has (29.02 is kept for leap years).
     const rt::Date check(year ? *year : 2000, *month, *day);
     if (!check.ok() || (year && *year == 0))
-        return faulty(std::string(word) + " is no day of the calendar");
+        return faulty(rt::shownText(word) + " is no day of the calendar");
     if (text.empty())
-        return faulty("no text after " + std::string(word));
+        return faulty("no text after " + rt::shownText(word));
     const auto kind = year ? OwnDate::Kind::OneYear : OwnDate::Kind::EveryYear;
     return OwnDateLine{OwnDate{kind, *day, *month, year.value_or(0), 0, 0, std::string(text)}, {}};
 }
@@ -159,14 +159,15 @@ OwnDateLine weekdayInMonth(std::string_view first, std::optional<int> nth, std::
     const std::string_view monthWord = firstWord(rest);
     const auto weekday = weekdayOf(dayWord);
     if (!weekday)
-        return faulty("\"" + std::string(dayWord) + "\" is not a weekday: write Mon to Sun, or Пн to Вс");
+        return faulty("\"" + rt::shownText(dayWord) + "\" is not a weekday: write Mon to Sun, or Пн to Вс");
     const auto month = number(monthWord, 2);
     if (!month || *month < 1 || *month > kMaxMonth)
-        return faulty("\"" + std::string(monthWord) + "\" is not a month: write 01 to 12");
+        return faulty("\"" + rt::shownText(monthWord) + "\" is not a month: write 01 to 12");
     if (nth && (*nth < 1 || *nth > kMostNth))
-        return faulty(std::string(first) + " " + std::string(dayWord) + " is no weekday of a month: write 1 to 5");
+        return faulty(rt::shownText(first) + " " + rt::shownText(dayWord) + " is no weekday of a month: write 1 to 5");
     if (rest.empty())
-        return faulty("no text after " + std::string(first) + " " + std::string(dayWord) + " " + std::string(monthWord));
+        return faulty("no text after " + rt::shownText(first) + " " + rt::shownText(dayWord) + " " +
+                      rt::shownText(monthWord));
     const auto kind = nth ? OwnDate::Kind::NthWeekday : OwnDate::Kind::LastWeekday;
     return OwnDateLine{OwnDate{kind, 0, *month, 0, *weekday, nth.value_or(0), std::string(rest)}, {}};
 }
@@ -213,7 +214,7 @@ OwnDateLine ReadOwnDateLine(std::string_view line)
         return weekdayInMonth(first, std::nullopt, rest);
     if (const auto nth = number(first, 1))
         return weekdayInMonth(first, nth, rest);
-    return faulty("\"" + std::string(first) + "\" is not a date: write " + std::string(kForms));
+    return faulty("\"" + rt::shownText(first) + "\" is not a date: write " + std::string(kForms));
 }
 
 bool OwnDatesReader::feed(std::string_view bytes)
