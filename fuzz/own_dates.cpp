@@ -2,8 +2,10 @@
 // over pieces of the file): the input is the file. Read whole and in pieces
 // of 1, 7 and 4096 bytes, it gives the same dates and the same warnings;
 // each warning is one line naming the file; at most 1,000 dates and as many
-// warnings as the reader allows; every date read is one the line it came
-// from can be written as and read back.
+// warnings as the reader allows; every date read falls on the days it says
+// and, written as a line, reads back the same. A file that fails half way
+// gives no dates and a warning.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,16 @@ const char* const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"
 std::string lineOf(const OwnDate& d)
 {
     const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    // Always four digits: 0040 is a year the file may name.
+    const auto year = [](int n) {
+        const std::string digits = std::to_string(n);
+        return std::string(4 - std::min<size_t>(4, digits.size()), '0') + digits;
+    };
     switch (d.kind) {
     case OwnDate::Kind::EveryYear:
         return two(d.day) + "." + two(d.month) + " " + d.text;
     case OwnDate::Kind::OneYear:
-        return two(d.day) + "." + two(d.month) + "." + std::to_string(d.year) + " " + d.text;
+        return two(d.day) + "." + two(d.month) + "." + year(d.year) + " " + d.text;
     case OwnDate::Kind::LastWeekday:
         return "last " + std::string(kWeekdays[d.weekday - 1]) + " " + two(d.month) + " " + d.text;
     case OwnDate::Kind::NthWeekday:
@@ -62,6 +69,20 @@ void checkDate(const OwnDate& d)
     if (d.kind == OwnDate::Kind::LastWeekday || d.kind == OwnDate::Kind::NthWeekday) {
         fuzz::require(d.weekday >= 1 && d.weekday <= 7, "a weekday is 1 to 7");
         fuzz::require(d.kind == OwnDate::Kind::LastWeekday || (d.nth >= 1 && d.nth <= 5), "N is 1 to 5");
+        // The last such weekday falls once in its month each year, the Nth
+        // at most once (every month has four of each weekday).
+        for (int y = 2026; y < 2033; ++y) {
+            int days = 0;
+            for (int day = 1; day <= 31; ++day) {
+                const rt::Date date(y, d.month, day);
+                if (date.ok() && d.fallsOn(date)) {
+                    fuzz::require(date.dayOfWeek() == d.weekday, "a weekday's date falls on that weekday");
+                    ++days;
+                }
+            }
+            const bool once = d.kind == OwnDate::Kind::LastWeekday || d.nth <= 4;
+            fuzz::require(once ? days == 1 : days <= 1, "a weekday's date falls once a month", lineOf(d));
+        }
     } else {
         // The day is one the calendar has: in a leap year for every year's.
         const rt::Date day(d.kind == OwnDate::Kind::OneYear ? d.year : 2028, d.month, d.day);
@@ -87,6 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const OwnDate& d : whole.dates)
         checkDate(d);
+    // A file that fails half way (a disk error) gives no dates, and says so.
+    std::vector<std::string> warnings;
+    const auto failing = [&](const std::string&, const std::function<bool(std::string_view)>& take) {
+        take(file.substr(0, file.size() / 2));
+        return rt::FileRead::Unreadable;
+    };
+    fuzz::require(calendar::ReadOwnDates(kPath, failing, [&](const std::string& w) { warnings.push_back(w); }).empty(),
+                  "an unreadable file gives no dates");
+    fuzz::require(!warnings.empty() && warnings.back().find("cannot be read") != std::string::npos,
+                  "an unreadable file is told");
     for (size_t piece : {size_t(1), size_t(7), size_t(4096)}) {
         const Reading pieces = readInPieces(file, piece);
         fuzz::require(pieces.dates == whole.dates, "the dates do not depend on the pieces read",

@@ -27,6 +27,9 @@ if ((${#targets[@]} == 0)); then
   for dict in "$root"/fuzz/corpus/*.dict; do targets+=("$(basename "$dict" .dict)"); done
 fi
 mkdir -p "$build/logs"
+# The settings file's target writes a file for each input: on a disk each
+# write waits for its sync, in memory it does not.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 failed=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
