@@ -106,8 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::requireOneLine(w);
         fuzz::require(w.rfind(kPath + ":", 0) == 0, "a warning names the file", w);
     }
-    for (const OwnDate& d : whole.dates)
+    for (const OwnDate& d : whole.dates) {
         checkDate(d);
+        // The caption of a date's own day shows its text.
+        if (d.kind == OwnDate::Kind::EveryYear || d.kind == OwnDate::Kind::OneYear) {
+            const rt::Date day(d.kind == OwnDate::Kind::OneYear ? d.year : 2028, d.month, d.day);
+            const std::vector<std::string> texts = calendar::OwnDatesOn(whole.dates, day);
+            fuzz::require(std::find(texts.begin(), texts.end(), d.text) != texts.end(), "a date's day shows its text",
+                          d.text);
+        }
+    }
     // A file that fails half way (a disk error) gives no dates, and says so.
     std::vector<std::string> warnings;
     const auto failing = [&](const std::string&, const std::function<bool(std::string_view)>& take) {

@@ -20,6 +20,7 @@ cmake --build "$build" -j2 --target fuzz_targets >/dev/null
 declare -A sources=(
   [own_dates]="calendar/own_dates.cpp runtime/shown_text.cpp"
   [own_dates_limits]="calendar/own_dates.cpp"
+  [own_dates+own_dates_limits]="calendar/own_dates.cpp"
   [settings_values]="settings/bell_settings.cpp settings/display_settings.cpp settings/background_settings.cpp settings/schema.cpp"
   [settings_flat_store]="settings/stored_settings.cpp"
   [settings_file]="programs/linux/settings_store.cpp settings/stored_settings.cpp"
@@ -31,6 +32,16 @@ declare -A sources=(
 extra="${SHIPCLOCK_FUZZ_CORPUS:-}"
 printf '%-20s %-38s %s\n' target file "lines covered"
 for t in $(printf '%s\n' "${!sources[@]}" | sort); do
+  if [[ "$t" == *+* ]]; then
+    # Two targets of one reader, together.
+    first="${t%+*}" second="${t#*+}"
+    llvm-profdata-14 merge -sparse "$build/$first.profraw" "$build/$second.profraw" -o "$build/$t.profdata"
+    report="$(llvm-cov-14 report "$build/fuzz/fuzz_$first" -object "$build/fuzz/fuzz_$second" -instr-profile="$build/$t.profdata")"
+    for f in ${sources[$t]}; do
+      awk -v t="$t" -v f="$f" '$1 == "../" f { printf "%-20s %-38s %s of %s lines, %s\n", t, f, $8 - $9, $8, $10 }' <<<"$report"
+    done
+    continue
+  fi
   dirs=("$root/fuzz/corpus/$t")
   [[ -n "$extra" && -d "$extra/$t" ]] && dirs+=("$extra/$t")
   rm -f "$build/$t.profraw"
