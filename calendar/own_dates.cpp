@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 
+#include "runtime/shown_text.h"
 #include "runtime/trimmed.h"
 
 namespace calendar {
@@ -41,41 +42,6 @@ std::string_view withoutComment(std::string_view line)
         if (line[i] == '#' && (i == 0 || isBlank(line[i - 1])))
             return line.substr(0, i);
     return line;
-}
-
-bool isUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t more = 0;
-        char32_t min = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            more = 1, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + more >= text.size())
-            return false;
-        char32_t code = c & (0x3F >> more);
-        for (size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (next & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
 }
 
 // A number of one to `digits` digits, the whole word.
@@ -172,16 +138,16 @@ OwnDateLine dayAndMonth(std::string_view word, std::string_view text)
         const std::string_view y = word.substr(secondDot + 1);
         year = y.size() == 4 ? number(y, 4) : std::nullopt;
         if (!year)
-            return faulty("\"" + std::string(word) + "\" is not a date: write " + std::string(kForms));
+            return faulty("\"" + rt::shownText(word) + "\" is not a date: write " + std::string(kForms));
     }
     if (!day || !month)
-        return faulty("\"" + std::string(word) + "\" is not a date: write " + std::string(kForms));
+        return faulty("\"" + rt::shownText(word) + "\" is not a date: write " + std::string(kForms));
     // Every year: a day that some year has (29.02 is kept for leap years).
     const rt::Date check(year ? *year : 2000, *month, *day);
     if (!check.ok() || (year && *year == 0))
-        return faulty(std::string(word) + " is no day of the calendar");
+        return faulty(rt::shownText(word) + " is no day of the calendar");
     if (text.empty())
-        return faulty("no text after " + std::string(word));
+        return faulty("no text after " + rt::shownText(word));
     const auto kind = year ? OwnDate::Kind::OneYear : OwnDate::Kind::EveryYear;
     return OwnDateLine{OwnDate{kind, *day, *month, year.value_or(0), 0, 0, std::string(text)}, {}};
 }
@@ -193,14 +159,15 @@ OwnDateLine weekdayInMonth(std::string_view first, std::optional<int> nth, std::
     const std::string_view monthWord = firstWord(rest);
     const auto weekday = weekdayOf(dayWord);
     if (!weekday)
-        return faulty("\"" + std::string(dayWord) + "\" is not a weekday: write Mon to Sun, or Пн to Вс");
+        return faulty("\"" + rt::shownText(dayWord) + "\" is not a weekday: write Mon to Sun, or Пн to Вс");
     const auto month = number(monthWord, 2);
     if (!month || *month < 1 || *month > kMaxMonth)
-        return faulty("\"" + std::string(monthWord) + "\" is not a month: write 01 to 12");
+        return faulty("\"" + rt::shownText(monthWord) + "\" is not a month: write 01 to 12");
     if (nth && (*nth < 1 || *nth > kMostNth))
-        return faulty(std::string(first) + " " + std::string(dayWord) + " is no weekday of a month: write 1 to 5");
+        return faulty(rt::shownText(first) + " " + rt::shownText(dayWord) + " is no weekday of a month: write 1 to 5");
     if (rest.empty())
-        return faulty("no text after " + std::string(first) + " " + std::string(dayWord) + " " + std::string(monthWord));
+        return faulty("no text after " + rt::shownText(first) + " " + rt::shownText(dayWord) + " " +
+                      rt::shownText(monthWord));
     const auto kind = nth ? OwnDate::Kind::NthWeekday : OwnDate::Kind::LastWeekday;
     return OwnDateLine{OwnDate{kind, 0, *month, 0, *weekday, nth.value_or(0), std::string(rest)}, {}};
 }
@@ -235,7 +202,7 @@ OwnDateLine ReadOwnDateLine(std::string_view line)
 {
     if (line.size() > kLongestOwnDateLine)
         return faulty("longer than " + std::to_string(kLongestOwnDateLine) + " bytes");
-    if (!isUtf8(line))
+    if (!rt::isUtf8(line))
         return faulty("not UTF-8 text");
     std::string_view rest = trimmed(withoutComment(line));
     if (rest.empty())
@@ -247,7 +214,7 @@ OwnDateLine ReadOwnDateLine(std::string_view line)
         return weekdayInMonth(first, std::nullopt, rest);
     if (const auto nth = number(first, 1))
         return weekdayInMonth(first, nth, rest);
-    return faulty("\"" + std::string(first) + "\" is not a date: write " + std::string(kForms));
+    return faulty("\"" + rt::shownText(first) + "\" is not a date: write " + std::string(kForms));
 }
 
 bool OwnDatesReader::feed(std::string_view bytes)

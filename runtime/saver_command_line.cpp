@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "runtime/shown_text.h"
+
 namespace rt {
 
 namespace {
@@ -34,25 +36,25 @@ SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments)
         return request;
     const std::string& option = arguments[0];
     if (option.size() < 2 || (option[0] != '/' && option[0] != '-'))
-        return invalid("unknown argument \"" + option + "\"");
+        return invalid("unknown argument \"" + shownText(option) + "\"");
     const char letter = char(std::tolower(static_cast<unsigned char>(option[1])));
     // What follows the letter: nothing, or ":" and a window.
     const std::string rest = option.substr(2);
     if (!rest.empty() && rest[0] != ':')
-        return invalid("unknown option \"" + option + "\"");
+        return invalid("unknown option \"" + shownText(option) + "\"");
     const std::string attached = rest.empty() ? std::string() : rest.substr(1);
 
     switch (letter) {
     case 's':
         if (!rest.empty())
-            return invalid("unknown option \"" + option + "\"");
+            return invalid("unknown option \"" + shownText(option) + "\"");
         return request;
     case 'p': {
         const std::string text = !rest.empty() ? attached : arguments.size() > 1 ? arguments[1] : std::string();
         const std::optional<uint64_t> window = windowNumber(text);
         if (!window)
-            return invalid(text.empty() ? "\"" + option + "\" needs the preview window's number"
-                                        : "\"" + text + "\" is not a window's number");
+            return invalid(text.empty() ? "\"" + shownText(option) + "\" needs the preview window's number"
+                                        : "\"" + shownText(text) + "\" is not a window's number");
         request.action = SaverRequest::Action::Preview;
         request.window = *window;
         return request;
@@ -65,7 +67,7 @@ SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments)
         return request;
     }
     default:
-        return invalid("unknown option \"" + option + "\"");
+        return invalid("unknown option \"" + shownText(option) + "\"");
     }
 }
 

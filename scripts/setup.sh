@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever is missing to build shipclock
-# ("build"), to cross-build its Windows screen saver as well ("windows"), or
-# to build both and test them ("test"). Safe to run again: packages already
-# present are left alone and apt is not touched at all then.
+# ("build"), to cross-build its Windows screen saver as well ("windows"), to
+# build both and test them ("test"), or to fuzz its readers ("fuzz"). Safe
+# to run again: packages already present are left alone and apt is not
+# touched at all then.
 set -euo pipefail
 
 BUILD_PKGS=(
@@ -17,6 +18,10 @@ BUILD_PKGS=(
 )
 WINDOWS_PKGS=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 zip nsis
+)
+# The fuzz targets' own build (scripts/fuzz.sh): clang with libFuzzer.
+FUZZ_PKGS=(
+  clang libclang-rt-14-dev
 )
 TEST_PKGS=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
@@ -35,6 +40,7 @@ want=("${BUILD_PKGS[@]}")
 case "${1:-build}" in
   windows) want+=("${WINDOWS_PKGS[@]}") ;;
   test) want+=("${WINDOWS_PKGS[@]}" "${TEST_PKGS[@]}") ;;
+  fuzz) want+=("${FUZZ_PKGS[@]}") ;;
 esac
 
 missing=()

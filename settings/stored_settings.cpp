@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/shown_text.h"
+
 namespace settings {
 
 namespace {
@@ -40,8 +42,8 @@ void readKey(const Store& store, const Key& key, Choices& choices, const Warn& w
     if (key.take(given, choices))
         return;
     const std::string fallback = key.fallback ? key.fallback : key.text(Settings{});
-    warn(store.place() + ": " + store.keyName(key.section, key.name) + "=" + *text + " is not " + key.wants +
-         "; using " + fallback);
+    warn(store.place() + ": " + store.keyName(key.section, key.name) + "=" + rt::shownText(*text) + " is not " +
+         key.wants + "; using " + fallback);
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ Choices read(const Store& store, std::initializer_list<Part> parts, const Warn& 
                 readKey(store, key, choices, warn);
         for (const std::string& name : store.names(section))
             if (!findKey(section, name))
-                warn(store.place() + ": " + store.keyName(section, name) + " is not a setting of " +
+                warn(store.place() + ": " + rt::shownText(store.keyName(section, name)) + " is not a setting of " +
                      sectionSubject(section) + "; ignored");
     }
     return choices;

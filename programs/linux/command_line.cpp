@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "programs/linux/options.h"
+#include "runtime/shown_text.h"
 
 namespace programs::desktop {
 
@@ -130,15 +131,15 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& re
 {
     const programs::desktop::ParsedCommandLine parsed = programs::desktop::parseCommandLineOptions(arguments, options());
     if (parsed.unknownOption) {
-        error = "unknown option " + spelling(arguments, *parsed.unknownOption) + kHint;
+        error = "unknown option " + rt::shownText(spelling(arguments, *parsed.unknownOption)) + kHint;
         return false;
     }
     if (parsed.error) {
-        error = lostValue(arguments).value_or(withoutFullStop(*parsed.error)) + kHint;
+        error = lostValue(arguments).value_or(rt::shownText(withoutFullStop(*parsed.error))) + kHint;
         return false;
     }
     if (!parsed.positional.empty()) {
-        error = "unexpected argument \"" + parsed.positional.front() + "\"" + kHint;
+        error = "unexpected argument \"" + rt::shownText(parsed.positional.front()) + "\"" + kHint;
         return false;
     }
 
@@ -148,7 +149,8 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& re
             continue;
         const std::string value = parsed.value(option.name);
         if (!option.take(value, request.settings)) {
-            error = spelling(arguments, option.name) + " takes " + option.wants + ", not \"" + value + "\"" + kHint;
+            error = spelling(arguments, option.name) + " takes " + option.wants + ", not \"" + rt::shownText(value) + "\"" +
+                    kHint;
             return false;
         }
     }

@@ -7,25 +7,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "runtime/shown_text.h"
+#include "runtime/window_id.h"
+
 namespace rt::qt {
 
 namespace {
-// A window id: hexadecimal with a leading 0x, or decimal. Nullopt when the
-// text is neither, or is 0.
-std::optional<uint32_t> parseWindowId(const QString& text)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    qulonglong value = 0;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        value = t.mid(2).toULongLong(&ok, 16);
-    else if (!t.isEmpty() && t.at(0).isDigit())
-        value = t.toULongLong(&ok, 10);
-    if (!ok || value == 0 || value > 0xFFFFFFFFull)
-        return std::nullopt;
-    return uint32_t(value);
-}
-
 QString hex(uint32_t id)
 {
     return QStringLiteral("0x%1").arg(id, 0, 16);
@@ -47,20 +34,19 @@ std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, std
     const uint32_t root = screens.rem ? screens.data->root : 0;
 
     if (request.windowId) {
-        const QString written = QString::fromStdString(*request.windowId);
-        const auto id = parseWindowId(written);
+        const auto id = parseWindowId(*request.windowId);
         if (!id) {
             error = QStringLiteral("cannot read the window id \"%1\": give it in hexadecimal with 0x, or in decimal")
-                        .arg(written)
+                        .arg(QString::fromStdString(shownText(*request.windowId)))
                         .toStdString();
             return nullptr;
         }
         w->id_ = *id;
     } else if (const QByteArray env = qgetenv("XSCREENSAVER_WINDOW"); !env.trimmed().isEmpty()) {
-        const auto id = parseWindowId(QString::fromLocal8Bit(env));
+        const auto id = parseWindowId(env.toStdString());
         if (!id) {
             error = QStringLiteral("cannot read the window id \"%1\" in XSCREENSAVER_WINDOW")
-                        .arg(QString::fromLocal8Bit(env))
+                        .arg(QString::fromStdString(shownText(env.toStdString())))
                         .toStdString();
             return nullptr;
         }

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QtEndian>
 
 #include <canberra.h>
 #include <pulse/volume.h>
@@ -11,17 +10,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <utility>
+
+#include "runtime/wave_header.h"
 
 namespace rt::qt {
 
 namespace {
 
-constexpr quint16 kPcmFormat = 1;
-constexpr quint16 kPcmBits = 16;
 // How long the end of the program waits for the player's thread; a thread
 // stuck on a stalled sound server is left behind rather than waited for.
 constexpr unsigned long kShutdownWaitMs = 2000;
@@ -287,9 +285,6 @@ private:
     SoundWorker* worker_;
 };
 
-quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
-
 }  // namespace
 
 bool isPlayableWave(const QString& path)
@@ -300,28 +295,9 @@ bool isPlayableWave(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    char riff[12];
-    if (file.read(riff, 12) != 12 || memcmp(riff, "RIFF", 4) != 0 || memcmp(riff + 8, "WAVE", 4) != 0)
-        return false;
-    bool pcm16 = false;
-    char chunk[8];
-    while (file.read(chunk, 8) == 8) {
-        const quint32 size = le32(chunk + 4);
-        if (memcmp(chunk, "fmt ", 4) == 0) {
-            char fmt[16];
-            if (size < 16 || file.read(fmt, 16) != 16)
-                return false;
-            pcm16 = le16(fmt) == kPcmFormat && le16(fmt + 2) > 0 && le32(fmt + 4) > 0 && le16(fmt + 14) == kPcmBits;
-            if (!pcm16)
-                return false;
-            file.seek(file.pos() + (size - 16) + (size & 1));
-        } else if (memcmp(chunk, "data", 4) == 0) {
-            return pcm16 && size > 0 && file.size() - file.pos() > 0;
-        } else if (!file.seek(file.pos() + size + (size & 1))) {
-            return false;
-        }
-    }
-    return false;
+    const QByteArray head = file.read(qint64(kWaveHeaderBytes));
+    const auto header = readWaveHeader(std::string_view(head.constData(), size_t(head.size())), uint64_t(file.size()));
+    return header && isPlayablePcm16(*header);
 }
 
 double volumeDecibels(int volumePercent)

@@ -6,23 +6,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
+
+#include "runtime/wave_header.h"
 
 namespace rt::win32 {
 
 namespace {
-
-// How much of a file is searched for its format and its data's length: the
-// bells' files hold them in their first few dozen bytes.
-constexpr DWORD kHeaderBytes = 64 * 1024;
-
-uint32_t le32(const char* p)
-{
-    uint32_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // How long a WAV file plays, in milliseconds: its data's length over its
 // bytes per second. 0 when the file cannot be read or is not a WAV file.
@@ -32,22 +22,16 @@ DWORD waveMilliseconds(const std::wstring& path)
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
-    std::string head(kHeaderBytes, '\0');
+    std::string head(kWaveHeaderBytes, '\0');
     DWORD got = 0;
-    const bool read = ReadFile(file, head.data(), kHeaderBytes, &got, nullptr);
+    LARGE_INTEGER size{};
+    const bool read = GetFileSizeEx(file, &size) && ReadFile(file, head.data(), DWORD(head.size()), &got, nullptr);
     CloseHandle(file);
-    if (!read || got < 12 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0)
+    if (!read)
         return 0;
-    uint32_t bytesPerSecond = 0;
-    for (size_t at = 12; at + 8 <= got;) {
-        const uint32_t size = le32(&head[at + 4]);
-        if (head.compare(at, 4, "fmt ") == 0 && size >= 16 && at + 8 + 16 <= got)
-            bytesPerSecond = le32(&head[at + 8 + 8]);
-        else if (head.compare(at, 4, "data") == 0)
-            return bytesPerSecond ? DWORD(uint64_t(size) * 1000 / bytesPerSecond) : 0;
-        at += 8 + uint64_t(size) + (size & 1);
-    }
-    return 0;
+    const auto header = readWaveHeader(std::string_view(head).substr(0, got), uint64_t(size.QuadPart));
+    // A bell's length: no file that plays for longer than a timer counts is one.
+    return header ? DWORD(std::min<uint64_t>(waveMilliseconds(*header), USER_TIMER_MAXIMUM)) : 0;
 }
 
 // The path to hand the player. Wine's player opens files through the ANSI

@@ -44,6 +44,9 @@ TEST(SaverCommandLine, TheSystemsSpellingsAndNothingElse)
         {{"/s:1"}, Action::Invalid, 0, "/s:1"},
         {{"s"}, Action::Invalid, 0, "s"},
         {{"/"}, Action::Invalid, 0, "/"},
+        // Shown escaped, so that the message is one line of text.
+        {{"/\xafss"}, Action::Invalid, 0, "\"/\\xafss\""},
+        {{"/p", "1\n2"}, Action::Invalid, 0, "\"1\\n2\""},
     };
     for (const Case& c : cases) {
         std::string line;

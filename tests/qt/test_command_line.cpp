@@ -135,6 +135,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt)
          "-night-brightness takes a whole percentage from 10 to 100, not \"dim\"; see shipclock --help"},
         {{"--watches", "royal"}, "--watches takes continuous or dog, not \"royal\"; see shipclock --help"},
         {{"--watches"}, "--watches needs continuous or dog; see shipclock --help"},
+        // What the user typed is shown, its control characters escaped: the
+        // message stays one line and moves no terminal's cursor.
+        {{"--bogus\b"}, "unknown option --bogus\\x08; see shipclock --help"},
+        {{"--root", "two\nlines"}, "unexpected argument \"two\\nlines\"; see shipclock --help"},
+        {{"--bell-volume", "\x1b[2J"},
+         "--bell-volume takes a whole percentage from 0 to 100, not \"\\x1b[2J\"; see shipclock --help"},
     };
     for (const auto& c : cases) {
         const Parsed p = parse(c.args);

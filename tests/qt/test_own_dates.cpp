@@ -84,6 +84,11 @@ TEST(OwnDateLine, ReadsTheFourFormsAndSaysWhatIsWrongWithTheRest)
         {"25.07 \xed\xa0\x80 a surrogate", std::nullopt, "UTF-8"},
         {"25.07 \xd0", std::nullopt, "UTF-8"},
         {"25.07 " + std::string(10000, 'x'), std::nullopt, "longer"},
+        // A word shown in a fault has its control characters escaped: the
+        // warning stays one line.
+        {"25.07\x1b[2J Crew", std::nullopt, "\"25.07\\x1b[2J\" is not a date"},
+        {std::string("last S\0at 07 x", 14), std::nullopt, "\"S\\x00at\" is not a weekday"},
+        {"last Sun\r 07 x", std::nullopt, "\"Sun\\r\" is not a weekday"},
     };
     for (const LineCase& c : cases) {
         const calendar::OwnDateLine read = calendar::ReadOwnDateLine(c.line);

@@ -135,6 +135,27 @@ TEST(SettingsStores, TheFileAndTheRegistryTakeTheSameValuesAndWarnAlikeOfBadOnes
     }
 }
 
+// A registry value may hold line ends, and either store bytes that are not
+// UTF-8: the warning shows them escaped, one line on any terminal.
+TEST(SettingsStores, AWarningShowsABadValueInOneLine)
+{
+    const struct {
+        const char* text;
+        const char* warning;
+    } values[] = {
+        {"dog\r\nVolume=0", "Watches=dog\\r\\nVolume=0 is not continuous or dog; using continuous"},
+        {"d\x84og\x1b[2J", "Watches=d\\x84og\\x1b[2J is not continuous or dog; using continuous"},
+        {"dog\xe2\x80\xa8", "Watches=dog\\u2028 is not continuous or dog; using continuous"},
+        {"собака", "Watches=собака is not continuous or dog; using continuous"},
+    };
+    for (const auto& v : values) {
+        MemoryStore store(true);
+        store.set("Bells", "Watches", v.text);
+        settings::Choices choices;
+        EXPECT_EQ(readWarnings(store, choices), std::vector<std::string>{store.place() + ": " + v.warning});
+    }
+}
+
 TEST(SettingsStores, OnlyTheRegistryTakesNumbersForSwitchesAndOnlyTheFileKnowsStrangers)
 {
     MemoryStore file(false), registry(true);
