@@ -28,6 +28,7 @@
 #include "programs/linux/autostart.h"
 #include "programs/linux/background_lock.h"
 #include "programs/linux/clock/settings_dialog.h"
+#include "support/deadline.h"
 #include "support/process_report.h"
 #include "support/settings_parts.h"
 #include "support/xsession.h"
@@ -463,5 +464,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::startDeadline();
     return RUN_ALL_TESTS();
 }

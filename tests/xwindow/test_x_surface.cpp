@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 
+#include "support/deadline.h"
 #include "support/form_fixture.h"
 #include "support/wait.h"
 #include "support/xsession.h"
@@ -167,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, XWindow,
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::startDeadline();
     ::testing::AddGlobalTestEnvironment(new XServer);
     return RUN_ALL_TESTS();
 }
