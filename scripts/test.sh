@@ -75,7 +75,7 @@ if [[ -f "$junit" ]]; then
   echo "The ten slowest tests:"
   # One <testcase name="..." classname="..." time="..." ...> per test.
   sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2 \1/p' "$junit" |
-    sort -rn | head -n 10 | awk '{ printf "  %7.1f s  %s\n", $1, $2 }'
+    sort -rn | head -n 10 | awk '{ t = $1; sub(/^[^ ]+ /, ""); printf "  %7.1f s  %s\n", t, $0 }'
 fi
 
 [[ "$tests_status" == 0 && "$soak_status" == 0 ]]

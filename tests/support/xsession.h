@@ -177,13 +177,17 @@ public:
         return id;
     }
 
+    // The screen's pixels, uncompressed (PPM, the same pixels a PNG holds):
+    // compressing an 8K screen to PNG outlasted the 20 s a command gets on
+    // a busy machine, and the import cut short left a null picture.
     QImage screenshot() const
     {
-        const QString file = dir_.filePath(QStringLiteral("shot.png"));
+        const QString file = dir_.filePath(QStringLiteral("shot.ppm"));
         QFile::remove(file);
         command(QStringLiteral("import"),
                 {QStringLiteral("-display"), display_, QStringLiteral("-window"), QStringLiteral("root"),
-                 QStringLiteral("png:") + file});
+                 QStringLiteral("ppm:") + file},
+                120000);
         QImage image(file);
         return image.convertToFormat(QImage::Format_RGB32);
     }

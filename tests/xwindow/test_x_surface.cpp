@@ -142,7 +142,7 @@ TEST_P(XWindow, UncoveredPartComesBackWithoutARepaint)
             const QImage shot = XServer::session->screenshot();
             return shot.pixel(size.width / 2, size.height / 2) == qRgb(0, 0, 0);
         },
-        5000));
+        30000));
     const int paints = h.view().paintCount();
     xcb_destroy_window(c, cover);
     xcb_flush(c);
@@ -153,7 +153,7 @@ TEST_P(XWindow, UncoveredPartComesBackWithoutARepaint)
             screenNow = XServer::session->screenshot().copy(QRect(QPoint(0, 0), before.size()));
             return screenNow.pixel(size.width / 2, size.height / 2) == before.pixel(size.width / 2, size.height / 2);
         },
-        5000);
+        30000);
     EXPECT_EQ(differences(screenNow, before, "screen after the cover went"), 0);
     EXPECT_EQ(h.view().paintCount(), paints);
 }
