@@ -7,6 +7,7 @@
 // tests' CMake files set below each TIMEOUT; without it there is none.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -74,12 +75,15 @@ inline std::string commandLine(pid_t pid)
 
 inline void printStack(pid_t pid)
 {
-    std::fprintf(stderr, "\n--- process %d: %s\n", int(pid), commandLine(pid).c_str());
+    const std::string command = commandLine(pid);
+    if (command.empty())
+        return;  // gone meanwhile: a tool the test ran, such as xdotool
+    std::fprintf(stderr, "\n--- process %d: %s\n", int(pid), command.c_str());
     std::fflush(stderr);
     // gdb can hang on a process stopped in an odd state: it gets a minute.
-    const std::string command = "timeout 60 gdb -p " + std::to_string(pid) +
-                                " -batch -ex 'thread apply all bt 16' 2>&1 | grep -v '^\\[New LWP' >&2";
-    if (std::system(command.c_str()) != 0)
+    const std::string gdb = "timeout 60 gdb -p " + std::to_string(pid) +
+                            " -batch -ex 'thread apply all bt 16' 2>&1 | grep -v '^\\[New LWP' >&2";
+    if (std::system(gdb.c_str()) != 0)
         std::fprintf(stderr, "(no stack: gdb failed)\n");
 }
 
@@ -89,11 +93,17 @@ inline void expire(int seconds)
                  "\nshipclock test: still running after %d s, its deadline; where it and the programs it started "
                  "stand:\n",
                  seconds);
-    const std::vector<pid_t> programs = descendantsOf(::getpid());
+    // The programs first: the test goes on meanwhile, and may end some and
+    // start others, which are looked at too.
+    std::vector<pid_t> seen;
+    for (int pass = 0; pass < 3; ++pass)
+        for (const pid_t pid : descendantsOf(::getpid()))
+            if (std::find(seen.begin(), seen.end(), pid) == seen.end()) {
+                seen.push_back(pid);
+                printStack(pid);
+            }
     printStack(::getpid());
-    for (const pid_t pid : programs)
-        printStack(pid);
-    for (const pid_t pid : programs)
+    for (const pid_t pid : descendantsOf(::getpid()))
         ::kill(pid, SIGKILL);
     std::fprintf(stderr, "shipclock test: ended at its deadline\n");
     std::fflush(stderr);
