@@ -16,6 +16,7 @@
 #include "bells/pulse_server.h"
 #include "bells/wav.h"
 #include "runtime/qt/sound.h"
+#include "support/deadline.h"
 #include "support/param_name.h"
 
 using namespace bells_test;
@@ -372,6 +373,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::startDeadline();
     ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -30,6 +30,7 @@
 #include "programs/linux/clock/settings_dialog.h"
 #include "runtime/qt/sound.h"
 #include "runtime/qt/user_files.h"
+#include "support/deadline.h"
 #include "support/process_report.h"
 #include "support/settings_parts.h"
 #include "support/xsession.h"
@@ -473,5 +474,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::startDeadline();
     return RUN_ALL_TESTS();
 }

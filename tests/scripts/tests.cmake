@@ -3,4 +3,5 @@
 # recompiles nothing.
 add_test(NAME scripts_one_build
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_one_build.sh ${PROJECT_SOURCE_DIR} ${CMAKE_COMMAND})
-set_tests_properties(scripts_one_build PROPERTIES LABELS scripts TIMEOUT 300)
+# It builds with make -j$(nproc): two processors' worth of ctest -j slots.
+set_tests_properties(scripts_one_build PROPERTIES LABELS scripts PROCESSORS 2 TIMEOUT 300)

@@ -10,6 +10,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "support/wait.h"
+
 namespace testing_support {
 
 inline constexpr const char* kOrdinaryUser = "shipclock-host";
@@ -19,17 +21,26 @@ inline QString ordinaryUser(QString& why)
 {
     if (::geteuid() != 0)
         return QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
-    if (!::getpwnam(kOrdinaryUser)) {
-        QProcess add;
-        add.start(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
-                                               QStringLiteral("--home-dir"), QStringLiteral("/nonexistent"),
-                                               QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
-                                               QString::fromLatin1(kOrdinaryUser)});
-        if (!add.waitForFinished(20000) || add.exitCode() != 0 || !::getpwnam(kOrdinaryUser)) {
-            why = QStringLiteral("cannot make the user %1: %2")
-                      .arg(QLatin1String(kOrdinaryUser), QString::fromLocal8Bit(add.readAllStandardError()));
-            return {};
-        }
+    // Tests side by side may make it at once: a useradd that finds
+    // /etc/passwd locked by the other fails, and tries again.
+    QString said;
+    const bool made = waitUntil(
+        [&] {
+            if (::getpwnam(kOrdinaryUser))
+                return true;
+            QProcess add;
+            add.start(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                                   QStringLiteral("--home-dir"), QStringLiteral("/nonexistent"),
+                                                   QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
+                                                   QString::fromLatin1(kOrdinaryUser)});
+            add.waitForFinished(20000);
+            said = QString::fromLocal8Bit(add.readAllStandardError());
+            return ::getpwnam(kOrdinaryUser) != nullptr;
+        },
+        60000, 500);
+    if (!made) {
+        why = QStringLiteral("cannot make the user %1: %2").arg(QLatin1String(kOrdinaryUser), said);
+        return {};
     }
     return QString::fromLatin1(kOrdinaryUser);
 }

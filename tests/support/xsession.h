@@ -177,13 +177,17 @@ public:
         return id;
     }
 
+    // The screen's pixels, uncompressed (PPM, the same pixels a PNG holds):
+    // compressing an 8K screen to PNG outlasted the 20 s a command gets on
+    // a busy machine, and the import cut short left a null picture.
     QImage screenshot() const
     {
-        const QString file = dir_.filePath(QStringLiteral("shot.png"));
+        const QString file = dir_.filePath(QStringLiteral("shot.ppm"));
         QFile::remove(file);
         command(QStringLiteral("import"),
                 {QStringLiteral("-display"), display_, QStringLiteral("-window"), QStringLiteral("root"),
-                 QStringLiteral("png:") + file});
+                 QStringLiteral("ppm:") + file},
+                120000);
         QImage image(file);
         return image.convertToFormat(QImage::Format_RGB32);
     }
@@ -218,30 +222,48 @@ public:
 
 private:
     // Starts an X server that picks a free display number itself and tells
-    // it through -displayfd; returns the display's name.
+    // it through -displayfd once it accepts clients; returns the display's
+    // name. -noreset: without it the server resets whenever its last client
+    // leaves, and on a session without a window manager every xdotool or
+    // screenshot is the last client; a program connecting while the server
+    // resets is dropped ("could not connect to display"), which a loaded
+    // machine, where the reset takes long, shows now and then. A server that
+    // cannot start fails the test with what it said, at once.
     QString startServer(QProcess& server, const QString& program, const QString& args, const QProcessEnvironment& env)
     {
         const QString numberFile = dir_.filePath(program + QStringLiteral(".display"));
+        const QString log = dir_.filePath(program + QStringLiteral(".log"));
         if (!env.isEmpty())
             server.setProcessEnvironment(env);
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.setStandardOutputFile(QProcess::nullDevice());
         server.start(QStringLiteral("sh"),
                      {QStringLiteral("-c"),
-                      QStringLiteral("exec %1 -displayfd 3 -nolisten tcp %2 3>\"$0\" 2>/dev/null").arg(program, args),
-                      numberFile});
+                      QStringLiteral("exec %1 -displayfd 3 -nolisten tcp -noreset %2 3>\"$0\" 2>\"$1\"").arg(program, args),
+                      numberFile, log});
         QString number;
         const bool up = waitUntil(
             [&] {
                 QFile f(numberFile);
                 if (f.open(QIODevice::ReadOnly))
-                    number = QString::fromLatin1(f.readAll()).trimmed();
-                return !number.isEmpty();
+                    number = QString::fromLatin1(f.readAll());
+                // The number is written whole, then a line's end.
+                // An ended server is only noticed when asked.
+                return number.endsWith(QLatin1Char('\n')) || server.waitForFinished(10)
+                    || server.state() == QProcess::NotRunning;
             },
-            20000);
-        if (!up)
-            throw std::runtime_error((program + QStringLiteral(" did not start")).toStdString());
-        return QLatin1Char(':') + number;
+            60000);
+        if (!up || !number.endsWith(QLatin1Char('\n'))) {
+            QFile said(log);
+            said.open(QIODevice::ReadOnly);
+            throw std::runtime_error(
+                (program + (up ? QStringLiteral(" ended before it took a display number (exit code %1); it said:\n")
+                                     .arg(server.exitCode())
+                               : QStringLiteral(" took no display number within a minute; it said:\n")) +
+                 QString::fromLocal8Bit(said.read(4000)))
+                    .toStdString());
+        }
+        return QLatin1Char(':') + number.trimmed();
     }
 
     void startWindowManager()

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "support/deadline.h"
 #include "support/emblem_tip.h"
 #include "support/process_report.h"
 #include "support/unmanaged_windows.h"
@@ -89,6 +90,7 @@ TEST(Tooltip, TheEmblemShowsTheCreditWhileThePointerRestsOnIt)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::startDeadline();
     ::testing::AddGlobalTestEnvironment(new XServer);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,6 @@ target_include_directories(tooltip_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tooltip_tests PRIVATE Qt6::Widgets GTest::gtest PkgConfig::XCB)
 target_compile_definitions(tooltip_tests PRIVATE SHIPCLOCK_PROGRAM="$<TARGET_FILE:shipclock>")
 add_dependencies(tooltip_tests shipclock)
-gtest_discover_tests(tooltip_tests
-  PROPERTIES ENVIRONMENT "LANG=ru_RU.UTF-8;LC_ALL=ru_RU.UTF-8" LABELS e2e RUN_SERIAL TRUE TIMEOUT 120
-  DISCOVERY_TIMEOUT 60)
+shipclock_deadline(deadline 120)
+gtest_discover_tests(tooltip_tests PROPERTIES LABELS e2e TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+shipclock_test_environment(tooltip_tests_TESTS LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ${deadline})

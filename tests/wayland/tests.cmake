@@ -15,6 +15,6 @@ target_link_libraries(wayland_idle_tests PRIVATE shipclock_core shipclock_runtim
 target_compile_definitions(wayland_idle_tests PRIVATE
   SHIPCLOCK_PROGRAM="$<TARGET_FILE:shipclock>" IDLE_INHIBITOR="$<TARGET_FILE:idle_inhibitor>")
 add_dependencies(wayland_idle_tests shipclock idle_inhibitor)
-gtest_discover_tests(wayland_idle_tests
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS e2e RUN_SERIAL TRUE TIMEOUT 240
-  DISCOVERY_TIMEOUT 60)
+shipclock_deadline(deadline 240)
+gtest_discover_tests(wayland_idle_tests PROPERTIES LABELS e2e TIMEOUT 240 DISCOVERY_TIMEOUT 60)
+shipclock_test_environment(wayland_idle_tests_TESTS QT_QPA_PLATFORM=offscreen ${deadline})

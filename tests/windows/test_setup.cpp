@@ -94,8 +94,7 @@ struct UserFolders {
     }
 };
 
-// Every test starts from a prefix without the clock and leaves it so: the
-// prefix is shared by every Wine test.
+// Every test starts from a prefix without the clock and leaves it so.
 class WindowsSetup : public ::testing::Test {
 protected:
     void SetUp() override

@@ -42,9 +42,19 @@ target_compile_definitions(windows_tests PRIVATE
 if(TARGET windows_test_helpers)
   add_dependencies(windows_tests windows_test_helpers)
 endif()
-gtest_discover_tests(windows_tests
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS windows RUN_SERIAL TRUE TIMEOUT 300
+# Each Wine test runs in its own copy of one prefix (its registry, files and
+# wineserver its own), so they run side by side; the prefix is booted once
+# before them, by the fixture WinePrefix.BootsOnceForTheRun. A Wine test
+# keeps about two processors busy (Wine, its wineserver, the X server, the
+# sound server and its recorder): so many ctest -j slots it takes, and the
+# bells it records keep their timing beside the other tests.
+gtest_discover_tests(windows_tests TEST_FILTER "WinePrefix.*" TEST_LIST windows_prefix_tests
+  PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix TIMEOUT 600
   DISCOVERY_TIMEOUT 60)
+shipclock_deadline(deadline 300)
+gtest_discover_tests(windows_tests TEST_FILTER "-WinePrefix.*"
+  PROPERTIES LABELS windows FIXTURES_REQUIRED wine_prefix PROCESSORS 2 TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+shipclock_test_environment(windows_tests_TESTS QT_QPA_PLATFORM=offscreen ${deadline})
 
 add_test(NAME windows_program_file
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_scr.sh ${SHIPCLOCK_WINDOWS_PROGRAM})

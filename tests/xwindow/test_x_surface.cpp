@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 
+#include "support/deadline.h"
 #include "support/form_fixture.h"
 #include "support/wait.h"
 #include "support/xsession.h"
@@ -141,7 +142,7 @@ TEST_P(XWindow, UncoveredPartComesBackWithoutARepaint)
             const QImage shot = XServer::session->screenshot();
             return shot.pixel(size.width / 2, size.height / 2) == qRgb(0, 0, 0);
         },
-        5000));
+        30000));
     const int paints = h.view().paintCount();
     xcb_destroy_window(c, cover);
     xcb_flush(c);
@@ -152,7 +153,7 @@ TEST_P(XWindow, UncoveredPartComesBackWithoutARepaint)
             screenNow = XServer::session->screenshot().copy(QRect(QPoint(0, 0), before.size()));
             return screenNow.pixel(size.width / 2, size.height / 2) == before.pixel(size.width / 2, size.height / 2);
         },
-        5000);
+        30000);
     EXPECT_EQ(differences(screenNow, before, "screen after the cover went"), 0);
     EXPECT_EQ(h.view().paintCount(), paints);
 }
@@ -167,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, XWindow,
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::startDeadline();
     ::testing::AddGlobalTestEnvironment(new XServer);
     return RUN_ALL_TESTS();
 }

@@ -4,4 +4,6 @@ add_executable(xwindow_tests ${CMAKE_CURRENT_LIST_DIR}/test_x_surface.cpp)
 target_include_directories(xwindow_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(xwindow_tests PRIVATE
   shipclock_core shipclock_runtime_qt shipclock_pictures GTest::gtest PkgConfig::XCB)
-gtest_discover_tests(xwindow_tests PROPERTIES LABELS e2e RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+shipclock_deadline(deadline 600)
+gtest_discover_tests(xwindow_tests PROPERTIES LABELS e2e TIMEOUT 600 DISCOVERY_TIMEOUT 60)
+shipclock_test_environment(xwindow_tests_TESTS ${deadline})

@@ -1,6 +1,6 @@
 // A private X session with the Windows program run under Wine: Xvfb and
-// openbox from XSession, a Wine prefix of the build's own (made once, it
-// takes a while), no debug chatter, no install prompts for Wine's .NET
+// openbox from XSession, the test's own copy of a Wine prefix booted once
+// (booting takes a while), no debug chatter, no install prompts for Wine's .NET
 // and HTML engines and no menu entries made on the host for Windows' own, sound to the test's own PulseAudio server, and a clock
 // set by libfaketime when asked. The prefix's wineserver is ended with the
 // session, so that the next session's programs start on their own display.
@@ -14,6 +14,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 #include <vector>
@@ -101,9 +102,12 @@ inline void endWineServer(const QString& prefix)
     waitForWineServer(prefix);
 }
 
-// The tests' Wine prefix, made by the first test that needs it; a prefix
-// left half made by an interrupted test is made again.
-inline QString winePrefix()
+// The Wine prefix every test starts from, booted once (the ctest fixture
+// WinePrefix.BootsOnceForTheRun does it before the Wine tests) and kept for
+// later runs while Wine's version is the same. Tests never run in it: each
+// copies it (winePrefix). A prefix left half made by an interrupted boot is
+// made again.
+inline QString bootedPrefix()
 {
     const QString prefix = QStringLiteral(SHIPCLOCK_WINE_PREFIX);
     const QString made = prefix + QStringLiteral(".made");
@@ -112,20 +116,57 @@ inline QString winePrefix()
     lock.setStaleLockTime(0);
     if (!lock.lock())
         throw std::runtime_error("cannot lock the Wine prefix");
-    if (QFile::exists(made) && QFile::exists(prefix + QStringLiteral("/system.reg")))
+    const QByteArray version = runWineTool(prefix, QStringLiteral("wine"), {QStringLiteral("--version")}).out.toUtf8();
+    QFile madeBy(made);
+    if (madeBy.open(QIODevice::ReadOnly) && madeBy.readAll() == version &&
+        QFile::exists(prefix + QStringLiteral("/system.reg")))
         return prefix;
+    madeBy.close();
+    QFile::remove(made);
     QDir(prefix).removeRecursively();
     const CommandResult r = runWineTool(prefix, QStringLiteral("wineboot"), {QStringLiteral("-i")}, 300000);
     endWineServer(prefix);
     if (r.exitCode != 0 || !QFile::exists(prefix + QStringLiteral("/system.reg")))
         throw std::runtime_error(("wineboot could not make the prefix: " + r.out).toStdString());
-    QFile(made).open(QIODevice::WriteOnly);
+    if (!madeBy.open(QIODevice::WriteOnly) || madeBy.write(version) != version.size())
+        throw std::runtime_error("cannot mark the Wine prefix as made");
+    return prefix;
+}
+
+// This test's own Wine prefix: a copy of the booted one, made at the first
+// call and gone, with its wineserver, when the test ends. Every session and
+// tool of one test shares it; tests side by side share nothing of Wine, not
+// even a wineserver.
+inline QString winePrefix()
+{
+    struct Copy {
+        QTemporaryDir dir;
+        QString prefix;
+        ~Copy()
+        {
+            if (!prefix.isEmpty())
+                endWineServer(prefix);
+        }
+    };
+    static Copy copy;
+    if (!copy.prefix.isEmpty())
+        return copy.prefix;
+    if (!copy.dir.isValid())
+        throw std::runtime_error("no temporary folder for the Wine prefix");
+    const QString booted = bootedPrefix();
+    const QString prefix = copy.dir.filePath(QStringLiteral("wineprefix"));
+    QProcess cp;
+    cp.setProcessChannelMode(QProcess::MergedChannels);
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("--reflink=auto"), booted, prefix});
+    if (!cp.waitForFinished(120000) || cp.exitCode() != 0)
+        throw std::runtime_error(("cannot copy the Wine prefix: " + QString::fromLocal8Bit(cp.readAll())).toStdString());
+    copy.prefix = prefix;
     return prefix;
 }
 
 // The user's own dates file in the prefix's roaming application data
-// (%APPDATA%\\shipclock\\dates.txt), gone with the test, since the prefix is
-// shared by every Wine test. With no lines, the folder is only cleared.
+// (%APPDATA%\\shipclock\\dates.txt), gone with the test, as everything else
+// a test puts in its prefix. With no lines, the folder is only cleared.
 class OwnDatesInThePrefix {
 public:
     explicit OwnDatesInThePrefix(const QString& prefix, const QByteArray& lines = {})
