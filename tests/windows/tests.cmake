@@ -51,10 +51,17 @@ endif()
 gtest_discover_tests(windows_tests TEST_FILTER "WinePrefix.*" TEST_LIST windows_prefix_tests
   PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix TIMEOUT 600
   DISCOVERY_TIMEOUT 60)
+# The program strikes a bell again by a timer after the first file's
+# length, while Wine's sound output falls behind a timer on a starved
+# machine: the tests that record bells take every slot, so that nothing
+# else runs beside them.
 shipclock_deadline(deadline 300)
-gtest_discover_tests(windows_tests TEST_FILTER "-WinePrefix.*"
+gtest_discover_tests(windows_tests TEST_FILTER "-WinePrefix.*:*Bell*"
   PROPERTIES LABELS windows FIXTURES_REQUIRED wine_prefix PROCESSORS 2 TIMEOUT 300 DISCOVERY_TIMEOUT 60)
 shipclock_test_environment(windows_tests_TESTS QT_QPA_PLATFORM=offscreen ${deadline})
+gtest_discover_tests(windows_tests TEST_FILTER "*Bell*" TEST_LIST windows_bell_tests
+  PROPERTIES LABELS windows FIXTURES_REQUIRED wine_prefix PROCESSORS 64 TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+shipclock_test_environment(windows_bell_tests QT_QPA_PLATFORM=offscreen ${deadline})
 
 add_test(NAME windows_program_file
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_scr.sh ${SHIPCLOCK_WINDOWS_PROGRAM})
