@@ -151,6 +151,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& re
             error = spelling(arguments, option.name) + " takes " + option.wants + ", not \"" + value + "\"" + kHint;
             return false;
         }
+        request.settingsArguments.push_back("--" + std::string(option.name) + (option.valueName ? "=" + value : ""));
     }
 
     request.host.root = parsed.isSet(kRoot);
