@@ -153,6 +153,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& re
                     kHint;
             return false;
         }
+        request.settingsArguments.push_back("--" + std::string(option.name) + (option.valueName ? "=" + value : ""));
     }
 
     request.host.root = parsed.isSet(kRoot);

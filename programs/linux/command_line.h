@@ -22,6 +22,10 @@ struct CommandLine {
     Action action = Action::Clock;
     rt::HostRequest host;
     settings::Choices settings;
+    // The settings' options given, in the rows' order, each as one argument
+    // as this parser reads it again ("--drift", "--watches=dog"): what a
+    // program started from this one is given to behave alike.
+    std::vector<std::string> settingsArguments;
 };
 
 // Reads the arguments (the program's name first). The host options keep

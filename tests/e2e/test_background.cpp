@@ -12,7 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QSet>
+#include <QTime>
 
+#include <algorithm>
 #include <csignal>
 
 #include "bells/pulse_server.h"
@@ -55,6 +59,7 @@ std::vector<qint64> childrenOf(qint64 parent)
 class WaitingInTheBackground : public ::testing::Test {
 protected:
     WaitingInTheBackground() : x(kWidth, kHeight) {}
+    explicit WaitingInTheBackground(const std::vector<QSize>& heads) : x(heads) {}
 
     QProcessEnvironment environment(QProcessEnvironment env = QProcessEnvironment()) const
     {
@@ -227,3 +232,62 @@ INSTANTIATE_TEST_SUITE_P(Shown, BellsAllDay,
                          ::testing::Values(AllDayCase{"NoClockOnScreen", "60", false},
                                            AllDayCase{"ClockOnScreen", "2s", true}),
                          testing_support::ParamName());
+
+namespace {
+
+// The clock on the first of two heads, the second in black, the whole
+// picture dimmed for the night: none of it the clock's default.
+class OnTwoMonitors : public WaitingInTheBackground {
+protected:
+    OnTwoMonitors() : WaitingInTheBackground({{kWidth, kHeight}, {kWidth, kHeight}}) {}
+};
+
+struct Brightness {
+    int brightest = 0;  // of any channel
+    int colours = 0;
+};
+
+Brightness brightnessOf(const QImage& shot, const QRect& area)
+{
+    Brightness b;
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            b.brightest = std::max({b.brightest, qRed(p), qGreen(p), qBlue(p)});
+            colours.insert(p);
+        }
+    b.colours = int(colours.size());
+    return b;
+}
+
+}  // namespace
+
+// The waiting program's own command line reaches the clock it shows.
+TEST_F(OnTwoMonitors, TheClockShownObeysTheSettingsGivenToTheWaitingProgram)
+{
+    constexpr int kNightPercent = 10;
+    // A night from an hour ago to an hour ahead.
+    const QTime now = QTime::currentTime();
+    const QString night = now.addSecs(-3600).toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
+                          now.addSecs(3600).toString(QStringLiteral("HH:mm"));
+    QProcess& waiter = wait(kProgram, QStringLiteral("2s"),
+                            {QStringLiteral("--monitors"), QStringLiteral("primary-dark"), QStringLiteral("--quiet-hours"),
+                             night, QStringLiteral("--night-brightness"), QString::number(kNightPercent)});
+    const QRect first(0, 0, kWidth, kHeight), second(kWidth, 0, kWidth, kHeight);
+    Brightness clock, dark;
+    const bool shown = waitUntil(
+        [&] {
+            const QImage shot = x.screenshot();
+            clock = brightnessOf(shot, first);
+            dark = brightnessOf(shot, second);
+            // The full picture's brightest white at a tenth, and a picture
+            // rather than a fill.
+            return dark.brightest == 0 && clock.brightest >= 15 && clock.brightest <= 255 * kNightPercent / 100 + 2 &&
+                   clock.colours > 100;
+        },
+        40000, 300);
+    EXPECT_TRUE(shown) << "brightest on the first head " << clock.brightest << " in " << clock.colours
+                       << " colours, on the second " << dark.brightest << testing_support::describe(waiter);
+    EXPECT_EQ(childrenOf(waiter.processId()).size(), 1u);
+}

@@ -1,15 +1,18 @@
 // The program that waits in the background, in its logic: the idle time
-// the command line and the settings file give, the choice of the idle
-// source from what a session offers, and the bells it strikes all day.
+// the command line and the settings file give, the settings it hands on
+// to the clock it shows, the choice of the idle source from what a session
+// offers, and the bells it strikes all day.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bells/all_day_ringer.h"
+#include "programs/linux/background/clock_arguments.h"
 #include "programs/linux/background/idle_source.h"
 #include "programs/linux/command_line.h"
 #include "support/settings_parts.h"
@@ -107,6 +110,81 @@ TEST(BackgroundSettingsFile, ReadsItsKeysWarnsOfBadOnesAndWritesThemBack)
     EXPECT_EQ(settings::settle(testing_support::readBackgroundSettings(path, warn), {}), (settings::BackgroundSettings{7 * 60, true}));
     EXPECT_EQ(settings::settle(testing_support::readBellSettings(path, warn), {}), (settings::BellSettings{false, {}, 30}));
     EXPECT_TRUE(warnings.empty());
+}
+
+namespace {
+
+CommandLine parsed(std::vector<std::string> args)
+{
+    CommandLine line;
+    const std::string error = errorOf(std::move(args), line);
+    EXPECT_TRUE(error.empty()) << error;
+    return line;
+}
+
+}  // namespace
+
+// Every row of the settings with an option, given to the waiting program
+// with a value other than its default, reaches the clock it shows: the
+// clock's own reading of its arguments settles on the same values.
+TEST(ClockArguments, EverySettingGivenReachesTheClockShown)
+{
+    settings::Settings odd;
+    odd.bells = {false, settings::QuietHours{22 * 60, 7 * 60}, 40, settings::Watches::Dog, true};
+    odd.display = {settings::Monitors::PrimaryDark, 40, true};
+    odd.background = {25 * 60, true};
+    ASSERT_NE(odd.bells, settings::BellSettings{});
+    ASSERT_NE(odd.display, settings::DisplaySettings{});
+    ASSERT_NE(odd.background, settings::BackgroundSettings{});
+
+    std::vector<std::string> waiting{"--background"};
+    std::vector<std::string> names;
+    for (const settings::Key& key : settings::keys()) {
+        if (!key.option.name)
+            continue;
+        names.push_back(std::string("--") + key.option.name);
+        // A switch says the other way than the default, as `odd` does.
+        waiting.push_back(names.back());
+        if (key.option.valueName)
+            waiting.push_back(key.text(odd));
+    }
+    const CommandLine background = parsed(waiting);
+    ASSERT_EQ(settings::settle({}, background.settings), odd);
+
+    const std::vector<std::string> args = clockArguments(background, true);
+    const CommandLine clock = parsed(args);
+    EXPECT_EQ(clock.action, CommandLine::Action::Clock);
+    EXPECT_EQ(settings::settle({}, clock.settings), odd);
+    for (const std::string& name : names)
+        EXPECT_EQ(std::count_if(args.begin(), args.end(), [&](const std::string& a) { return a.rfind(name, 0) == 0; }), 1)
+            << name;
+}
+
+// What is not given is left to the settings file, which the clock reads
+// itself; with the bells all day the clock shown keeps silent.
+TEST(ClockArguments, OnlyWhatWasGivenAndSilentBesideTheBellsAllDay)
+{
+    using Args = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Args waiting;
+        bool bellsAllDay;
+        Args clock;
+    } cases[] = {
+        {"nothing given", {"--background"}, false, {}},
+        {"the rows' order, a value after its option or an =",
+         {"--background", "--drift", "--idle-after", "90s", "--watches=dog", "-night-brightness", "30"},
+         false,
+         {"--watches=dog", "--night-brightness=30", "--drift", "--idle-after=90s"}},
+        {"the last of an option given twice", {"--background", "--bell-volume", "10", "--bell-volume", "20"}, false,
+         {"--bell-volume=20"}},
+        {"the bells all day from the file", {"--background", "--monitors", "primary"}, true,
+         {"--monitors=primary", "--no-bells"}},
+        {"the bells all day, and off as well", {"--background", "--bells-all-day", "--no-bells"}, true,
+         {"--no-bells", "--bells-all-day"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clockArguments(parsed(c.waiting), c.bellsAllDay), c.clock) << c.name;
 }
 
 TEST(IdleSource, TheMostSpecificOneTheSessionOffers)

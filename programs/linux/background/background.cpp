@@ -11,6 +11,7 @@
 
 #include "bells/all_day_ringer.h"
 #include "programs/linux/background/child_program.h"
+#include "programs/linux/background/clock_arguments.h"
 #include "programs/linux/background/idle_mutter.h"
 #include "programs/linux/background/idle_source.h"
 #include "programs/linux/background_lock.h"
@@ -29,18 +30,6 @@ void complain(const std::string& text)
 {
     std::fprintf(stderr, "shipclock: %s\n", text.c_str());
     std::fflush(stderr);
-}
-
-// The clock the waiting program shows: this same program, full screen,
-// with the bells as settled here.
-std::vector<std::string> clockArguments(const settings::BellSettings& bells, bool bellsAllDay)
-{
-    std::vector<std::string> args;
-    if (!bells.enabled || bellsAllDay)
-        args.push_back("--no-bells");
-    args.insert(args.end(), {"--quiet-hours", bells.quietHours.text()});
-    args.insert(args.end(), {"--bell-volume", std::to_string(bells.volume)});
-    return args;
 }
 
 // The bells all day: one wake-up a second before each half-hour point and
@@ -69,7 +58,8 @@ std::string clockProgram()
     return ::access(beside.c_str(), X_OK) == 0 ? beside : rt::qt::executableFile();
 }
 
-int wait(const settings::BackgroundSettings& settings, const settings::BellSettings& bells)
+int wait(const settings::BackgroundSettings& settings, const settings::BellSettings& bells,
+         const std::vector<std::string>& clockArgs)
 {
     if (pid_t holder = 0; !programs::desktop::takeBackgroundLock(holder)) {
         std::printf("shipclock: the clock already waits in the background in this session (process %d)\n",
@@ -83,7 +73,7 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
         return 2;
     }
 
-    programs::background::ChildProgram clock(clockProgram(), clockArguments(bells, settings.bellsAllDay));
+    programs::background::ChildProgram clock(clockProgram(), clockArgs);
     clock.onFailedToStart = [&clock](const std::string& why) {
         complain("cannot start the clock " + clock.program() + ": " + why);
     };
@@ -125,7 +115,7 @@ int runBackground(int argc, char** argv, const programs::desktop::CommandLine& c
     QCoreApplication app(argc, argv);
     const settings::Settings settled = settings::settle(
         programs::desktop::readUserSettings({settings::Part::Bells, settings::Part::Background}, complain), commandLine.settings);
-    return wait(settled.background, settled.bells);
+    return wait(settled.background, settled.bells, clockArguments(commandLine, settled.background.bellsAllDay));
 }
 
 }  // namespace programs::background

@@ -1,7 +1,7 @@
 // The entry point of shipclock-background, the program that waits in the
 // background for the desktop to go idle (background.h). It takes
 // the clock's command line, of which it heeds the bells' and the waiting
-// options.
+// options, and hands every setting given there on to the clock it shows.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
