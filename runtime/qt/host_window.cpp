@@ -36,18 +36,15 @@ std::unique_ptr<QtHostWindow> QtHostWindow::open(const HostRequest& request, std
     if (request.windowId) {
         const auto id = parseWindowId(*request.windowId);
         if (!id) {
-            error = QStringLiteral("cannot read the window id \"%1\": give it in hexadecimal with 0x, or in decimal")
-                        .arg(QString::fromStdString(shownText(*request.windowId)))
-                        .toStdString();
+            error = "cannot read the window id \"" + shownText(*request.windowId) +
+                    "\": give it in hexadecimal with 0x, or in decimal";
             return nullptr;
         }
         w->id_ = *id;
     } else if (const QByteArray env = qgetenv("XSCREENSAVER_WINDOW"); !env.trimmed().isEmpty()) {
         const auto id = parseWindowId(env.toStdString());
         if (!id) {
-            error = QStringLiteral("cannot read the window id \"%1\" in XSCREENSAVER_WINDOW")
-                        .arg(QString::fromStdString(shownText(env.toStdString())))
-                        .toStdString();
+            error = "cannot read the window id \"" + shownText(env.toStdString()) + "\" in XSCREENSAVER_WINDOW";
             return nullptr;
         }
         w->id_ = *id;

@@ -2,10 +2,11 @@
 // the runtime, which owns the run from then on: one clock on every monitor.
 // With --root or --window-id it runs as a module of a screen-saver host:
 // the same clock, drawn into the host's window. This is the one file of the
-// clock that picks the platform, once; the rest takes it as rt::Platform. The bells and the picture follow the user's
-// settings file and, over it, the command line; the holiday caption adds the
-// user's own dates. With --background it waits, showing nothing, for the
-// desktop to go idle (programs/linux/background/background.h).
+// clock that picks the platform, once; the rest takes it as rt::Platform.
+// The bells and the picture follow the user's settings file and, over it,
+// the command line; the holiday caption adds the user's own dates. With
+// --background it waits, showing nothing, for the desktop to go idle
+// (programs/linux/background/background.h).
 #include <QCoreApplication>
 
 #include <cstdio>
