@@ -47,7 +47,7 @@ struct BackgroundSettings {
     bool bellsAllDay = false;
     LockChoice lock = LockChoice::Desktop;
     // Empty: the desktop's own locker.
-    std::string lockCommand;
+    std::string lockCommand = {};
     int screenOffSeconds = kDefaultScreenOffMinutes * kSecondsPerMinute;  // 0: never
 
     bool operator==(const BackgroundSettings&) const = default;
@@ -57,9 +57,9 @@ struct BackgroundSettings {
 struct BackgroundChoices {
     std::optional<int> idleSeconds;
     std::optional<bool> bellsAllDay;
-    std::optional<LockChoice> lock;
-    std::optional<std::string> lockCommand;
-    std::optional<int> screenOffSeconds;
+    std::optional<LockChoice> lock = {};
+    std::optional<std::string> lockCommand = {};
+    std::optional<int> screenOffSeconds = {};
 };
 
 // The defaults, overridden by the file, overridden by the command line.

@@ -84,10 +84,10 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
             complain("the clock ended with exit code " + std::to_string(code) + "; waiting for the next idle period");
     };
 
-    idle->onIdle = [&clock] {
+    idle->onIdle = [&clock, idleSeconds = settings.idleSeconds] {
         // What holds a screen saver off holds the clock off.
         if (!clock.running() && !programs::background::sessionInhibitsIdleness())
-            clock.start();
+            clock.start(kIdleSecondsVariable, std::to_string(idleSeconds));
     };
     idle->onLost = [](const std::string& why) {
         complain(why + "; the session has ended");

@@ -93,7 +93,7 @@ SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidg
     : QDialog(parent), store_(input.store), files_(input.files),
       program_(program.isEmpty() ? QString::fromStdString(rt::qt::executableFile()) : std::move(program)),
       striker_(input.bell, input.makePlayer),
-      datesExample_(input.datesExample)
+      datesExample_(input.datesExample), backgroundGiven_(input.settings.background)
 {
     backgroundBefore_ = programs::desktop::autostartEnabled();
     const settings::DialogModel model = settings::DialogModel::of(input.settings, backgroundBefore_);
@@ -210,7 +210,10 @@ settings::DialogModel SettingsDialog::shown() const
     d.nightBrightness = nightBrightness_->value();
     d.drift = drift_->isChecked();
     m.background = background_->isChecked();
-    m.settings.background = {idleMinutes_->value() * settings::kSecondsPerMinute, bellsAllDay_->isChecked()};
+    // What the window has no control for stays as it was given.
+    m.settings.background = backgroundGiven_;
+    m.settings.background.idleSeconds = idleMinutes_->value() * settings::kSecondsPerMinute;
+    m.settings.background.bellsAllDay = bellsAllDay_->isChecked();
     return m;
 }
 

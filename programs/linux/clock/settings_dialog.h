@@ -57,6 +57,7 @@ private:
     QString program_;
     programs::BellStriker striker_;
     const char* datesExample_;
+    settings::BackgroundSettings backgroundGiven_;
     QCheckBox* bells_;
     QCheckBox* quiet_;
     QTimeEdit* quietFrom_;
