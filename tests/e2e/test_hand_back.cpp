@@ -2,17 +2,21 @@
 // the Russian locale: the server's saver does not come on while the clock
 // shows, and comes back on its own time after; a lock command of the
 // user's runs on the user's return, while the clock still covers the
-// screen, where the desktop would have locked by then, and not before.
+// screen, where the desktop would have locked by then, and not before;
+// GNOME's names, answered on a private bus, are inhibited and locked; with
+// no locker at all the clock holds nothing off.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
 #include "support/process_report.h"
+#include "support/session_bus.h"
 #include "support/param_name.h"
 #include "support/xsession.h"
 
@@ -129,3 +133,73 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"AlwaysAsked", {QStringLiteral("--lock=always")}, nullptr, true},
                       LockCase{"NeverAsked", {QStringLiteral("--lock=never")}, "100", false}),
     testing_support::ParamName());
+
+namespace {
+
+// A private session bus; its address, empty when it did not come up.
+QString startSessionBus(XSession& x)
+{
+    return testing_support::busAddress(x.launch(QStringLiteral("dbus-daemon"), testing_support::kSessionBusArguments));
+}
+
+// What the recorder has written so far, kept.
+QString heard(QProcess& recorder, QString& so)
+{
+    so += QString::fromLocal8Bit(recorder.readAll());
+    return so;
+}
+
+}  // namespace
+
+// GNOME's names on a private bus, as gnome-shell and gnome-session answer
+// them: the clock inhibits the session's idleness while it shows, and on
+// return has the shield lock while its window still covers the screen.
+TEST(HandBackOnGnome, InhibitsIdlenessAndLocksTheShieldBeforeItGoes)
+{
+    XSession x(1024, 768);
+    const QString address = startSessionBus(x);
+    ASSERT_FALSE(address.isEmpty()) << "no session bus";
+    QProcessEnvironment env = russian();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    QProcess& recorder = x.launch(QStringLiteral(GNOME_RECORDER),
+                                  {QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), QStringLiteral("Form1")},
+                                  env);
+    QString said;
+    ASSERT_TRUE(waitUntil([&] { recorder.waitForReadyRead(100); return heard(recorder, said).contains(QLatin1String("serving")); }, 20000))
+        << said.toStdString();
+
+    QProcess& clock = x.launch(kProgram, {QStringLiteral("--lock=always")}, env);
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(clock);
+    EXPECT_TRUE(waitUntil([&] { recorder.waitForReadyRead(100); return heard(recorder, said).contains(QLatin1String("Inhibit shipclock 8 ")); }, 20000))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("Lock"))) << "locked before the user came back";
+
+    dismiss(x);
+    ASSERT_TRUE(clock.waitForFinished(30000)) << testing_support::describe(clock);
+    EXPECT_EQ(clock.exitCode(), 0) << testing_support::describe(clock);
+    recorder.waitForReadyRead(1000);
+    heard(recorder, said);
+    static const QRegularExpression seen(QStringLiteral("seen: [0-9]+\nLock\n"));
+    EXPECT_TRUE(said.contains(seen)) << "the shield was not locked while the clock showed:\n" << said.toStdString();
+}
+
+// With no locker anywhere, the clock holds nothing off, so that the
+// desktop's own schedule goes on over it, and says why once.
+TEST(HandBackOnX, WithNoLockerTheServersSaverKeepsItsTimeAndTheClockSaysWhyOnce)
+{
+    XSession x(1024, 768);
+    constexpr int kSaverSeconds = 3;
+    ASSERT_EQ(x.command(QStringLiteral("xset"), {QStringLiteral("s"), QString::number(kSaverSeconds)}).exitCode, 0);
+    QProcessEnvironment env = russian();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    QProcess& clock = x.launch(kProgram, {QStringLiteral("--lock=always")}, env);
+    ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(clock);
+    EXPECT_TRUE(waitUntil([&] { return serverSaverOn(x.display()); }, 30000, 200))
+        << "the clock held the server's saver off with no way to lock on return";
+    dismiss(x);
+    ASSERT_TRUE(clock.waitForFinished(30000)) << testing_support::describe(clock);
+    const QString out = QString::fromLocal8Bit(clock.readAll());
+    EXPECT_EQ(out.count(QLatin1String("cannot be locked")), 1) << out.toStdString();
+}

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/ordinary_user.h"
+#include "support/session_bus.h"
 #include "support/wait.h"
 
 namespace testing_support {
@@ -120,17 +121,7 @@ public:
     // come up.
     QString startSessionBus()
     {
-        QProcess& bus = start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                              QStringLiteral("--print-address=1")});
-        QString address;
-        waitUntil(
-            [&] {
-                bus.waitForReadyRead(100);
-                address += QString::fromLocal8Bit(bus.readAll());
-                return address.contains(QLatin1Char('\n'));
-            },
-            20000);
-        return address.trimmed();
+        return busAddress(start(QStringLiteral("dbus-daemon"), kSessionBusArguments));
     }
 
     // Whether the clock the waiting program started runs.
