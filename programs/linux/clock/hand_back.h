@@ -13,7 +13,7 @@
 #include <string>
 
 #include "programs/linux/clock/idle_hold.h"
-#include "programs/linux/clock/session_lock.h"
+#include "programs/linux/session_lock.h"
 #include "programs/linux/desktop_times.h"
 #include "settings/background_settings.h"
 
@@ -41,7 +41,7 @@ public:
 private:
     Input in_;
     IdleHold hold_;
-    SessionLock lock_;
+    programs::desktop::SessionLock lock_;
     QElapsedTimer shown_;
     QTimer screensOff_;
     bool held_ = false;

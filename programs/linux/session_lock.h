@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace programs::clock {
+namespace programs::desktop {
 
 class SessionLock {
 public:
@@ -29,4 +29,4 @@ private:
     std::string command_;
 };
 
-}  // namespace programs::clock
+}  // namespace programs::desktop

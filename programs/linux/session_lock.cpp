@@ -1,4 +1,4 @@
-#include "programs/linux/clock/session_lock.h"
+#include "programs/linux/session_lock.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -11,7 +11,7 @@
 #include <glib.h>
 #include <unistd.h>
 
-namespace programs::clock {
+namespace programs::desktop {
 
 namespace {
 
@@ -170,4 +170,4 @@ bool SessionLock::lock(std::string& error) const
     return false;
 }
 
-}  // namespace programs::clock
+}  // namespace programs::desktop
