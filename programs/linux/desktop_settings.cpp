@@ -248,18 +248,22 @@ DesktopTimes xServerTimes(const Warn& warn)
     }
     const std::unique_ptr<xcb_get_screen_saver_reply_t, FreeReply> saver(
         xcb_get_screen_saver_reply(c, xcb_get_screen_saver(c), nullptr));
-    if (saver && saver->timeout > 0)
-        earliest(times.blankSeconds, int(saver->timeout));
+    bool dpmsOn = false;
+    int dpmsTimes[3] = {};
     const xcb_query_extension_reply_t* dpms = xcb_get_extension_data(c, &xcb_dpms_id);
     if (dpms && dpms->present) {
         const std::unique_ptr<xcb_dpms_info_reply_t, FreeReply> info(xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr));
         const std::unique_ptr<xcb_dpms_get_timeouts_reply_t, FreeReply> timeouts(
             xcb_dpms_get_timeouts_reply(c, xcb_dpms_get_timeouts(c), nullptr));
-        if (info && info->state && timeouts)
-            for (const uint16_t t : {timeouts->standby_timeout, timeouts->suspend_timeout, timeouts->off_timeout})
-                if (t > 0)
-                    earliest(times.blankSeconds, int(t));
+        if (info && timeouts) {
+            dpmsOn = info->state != 0;
+            dpmsTimes[0] = timeouts->standby_timeout;
+            dpmsTimes[1] = timeouts->suspend_timeout;
+            dpmsTimes[2] = timeouts->off_timeout;
+        }
     }
+    times.blankSeconds =
+        xServerBlankSeconds(saver ? saver->timeout : 0, dpmsOn, dpmsTimes[0], dpmsTimes[1], dpmsTimes[2]);
     xcb_disconnect(c);
     if (times.blankSeconds)
         times.desktop = "the X server";
@@ -267,6 +271,18 @@ DesktopTimes xServerTimes(const Warn& warn)
 }
 
 }  // namespace
+
+std::optional<int> xServerBlankSeconds(int saverTimeout, bool dpmsOn, int standby, int suspend, int off)
+{
+    std::optional<int> blank;
+    if (saverTimeout > 0)
+        blank = saverTimeout;
+    if (dpmsOn)
+        for (const int t : {standby, suspend, off})
+            if (t > 0)
+                earliest(blank, t);
+    return blank;
+}
 
 DesktopKind sessionDesktop()
 {

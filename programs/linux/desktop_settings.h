@@ -28,6 +28,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "programs/linux/desktop_times.h"
@@ -35,6 +36,10 @@
 namespace programs::desktop {
 
 DesktopTimes readDesktopTimes(const std::function<void(const std::string&)>& warn);
+
+// The X server's first blanking: its screen saver's timeout and, where
+// DPMS is on, its standby, suspend and off times; 0 is none of each.
+std::optional<int> xServerBlankSeconds(int saverTimeout, bool dpmsOn, int standby, int suspend, int off);
 
 // Which desktop's own settings the session follows.
 enum class DesktopKind { None, Kde, Gnome };
