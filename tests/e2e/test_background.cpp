@@ -141,6 +141,27 @@ TEST_F(WaitingInTheBackground, ComesOnAfterIdlenessAgainAndAgain)
     EXPECT_TRUE(waitForClock(waiter)) << "not back after the clock was killed";
 }
 
+// With no idle time set, the clock comes on a little before the desktop
+// would blank the screens: here the X server's own screen saver, at a
+// minute, so at half a minute of idleness, and not before.
+TEST_F(WaitingInTheBackground, BeforeTheXServersScreenSaverWhereNoIdleTimeIsSet)
+{
+    const testing_support::CommandResult set = x.command(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("60")});
+    ASSERT_EQ(set.exitCode, 0) << set.out.toStdString();
+    QProcessEnvironment noDesktop;
+    noDesktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString());
+    QProcess& waiter = x.launch(kProgram, {QStringLiteral("--background")}, environment(noDesktop));
+    nudge();
+    QElapsedTimer idle;
+    idle.start();
+    ASSERT_TRUE(waitUntil([&] { return !childrenOf(waiter.processId()).empty(); }, 60000, 100))
+        << "no clock within the X server's minute" << testing_support::describe(waiter);
+    const qint64 startedAt = idle.elapsed();
+    EXPECT_GE(startedAt, 27000) << "the clock came on too soon";
+    EXPECT_LE(startedAt, 45000) << "the clock came on too late";
+    EXPECT_TRUE(waitForClock(waiter, int(std::max<qint64>(58000 - idle.elapsed(), 5000))));
+}
+
 // A second waiter in the same session says so and leaves; the end of the
 // X session ends the first with a message and exit code 1.
 TEST_F(WaitingInTheBackground, OnePerSessionAndGoneWithTheSession)

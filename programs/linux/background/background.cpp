@@ -1,12 +1,10 @@
 #include "programs/linux/background/background.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,40 +125,29 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
     };
 
     int idleSeconds = idleSecondsNow(settings);
-    std::unique_ptr<programs::background::IdleSource> idle;
-    // Where the idle time follows the desktop's, a change in the desktop's
-    // settings (or, for the X server, which tells of none, the user's return)
-    // has the session's idle source opened afresh for the new time; out of
-    // the old source's own call, which it must return from first.
-    std::function<void()> followDesktop;
-    followDesktop = [&] {
-        if (settings.idleSeconds)
-            return;
-        QTimer::singleShot(0, QCoreApplication::instance(), [&] {
-            const int now = idleSecondsNow(settings);
-            if (now == idleSeconds)
-                return;
-            std::string error;
-            if (auto source = watchIdleness(now, clock, error)) {
-                source->onActive = followDesktop;
-                idle = std::move(source);
-                idleSeconds = now;
-            } else {
-                complain(error + "; the idle time stays " + std::to_string(idleSeconds) + " s");
-            }
-        });
-    };
     std::string error;
-    idle = watchIdleness(idleSeconds, clock, error);
+    std::unique_ptr<programs::background::IdleSource> idle = watchIdleness(idleSeconds, clock, error);
     if (!idle) {
         complain(error);
         return 2;
     }
-    idle->onActive = followDesktop;
+    // Where the idle time follows the desktop's, a change in the desktop's
+    // settings has the session's idle source opened afresh for the new time.
     std::unique_ptr<programs::background::DesktopWatch> desktop;
     if (!settings.idleSeconds) {
         desktop = std::make_unique<programs::background::DesktopWatch>();
-        desktop->onChanged = followDesktop;
+        desktop->onChanged = [&] {
+            const int now = idleSecondsNow(settings);
+            if (now == idleSeconds)
+                return;
+            std::string why;
+            if (auto source = watchIdleness(now, clock, why)) {
+                idle = std::move(source);
+                idleSeconds = now;
+            } else {
+                complain(why + "; the idle time stays " + std::to_string(idleSeconds) + " s");
+            }
+        };
     }
     std::unique_ptr<BellsAllDay> allDay;
     if (settings.bellsAllDay)

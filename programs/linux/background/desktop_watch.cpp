@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace programs::background {
 
 namespace {
 
+constexpr int kXServerLookMs = 60 * 1000;
 constexpr const char* kKdeFiles[] = {"kscreenlockerrc", "powermanagementprofilesrc"};
 constexpr const char* kGnomeSchemas[] = {"org.gnome.desktop.session", "org.gnome.desktop.screensaver"};
 
@@ -51,6 +53,14 @@ struct DesktopWatch::Gnome {
 
 DesktopWatch::DesktopWatch()
 {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        xServer_ = new QTimer(this);
+        connect(xServer_, &QTimer::timeout, this, [this] {
+            if (onChanged)
+                onChanged();
+        });
+        xServer_->start(kXServerLookMs);
+    }
     switch (programs::desktop::sessionDesktop()) {
     case programs::desktop::DesktopKind::Kde: {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

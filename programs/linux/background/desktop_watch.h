@@ -5,8 +5,10 @@
 // would lose), GNOME's keys through GSettings' own notices of a change,
 // which come through GLib's main loop (Qt's event loop runs it where Qt
 // was built with GLib, as Debian's is; elsewhere those notices never come).
-// The X server tells nobody when its screen saver's times change: the
-// waiting program reads them again each time the user comes back.
+// The X server tells nobody when its screen saver's times change (a
+// desktop's power manager may set them after the waiting program started
+// with the session): outside a Wayland session, a look once a minute, one
+// round trip to the server, is what follows them.
 #pragma once
 
 #include <QObject>
@@ -15,6 +17,7 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class QTimer;
 
 namespace programs::background {
 
@@ -29,6 +32,7 @@ public:
 private:
     struct Gnome;
     QFileSystemWatcher* files_ = nullptr;
+    QTimer* xServer_ = nullptr;
     std::unique_ptr<Gnome> gnome_;
 };
 

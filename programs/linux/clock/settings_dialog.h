@@ -2,7 +2,11 @@
 // hours from and to, the volume, a bell to try it with, the watch system,
 // the New Year's sixteen bells; which monitors show the clock, its
 // brightness during the quiet hours and its drift; the clock that comes on
-// by itself after some minutes of idleness and the bells struck all day; a
+// by itself after idleness, beside the desktop's own times (a little before
+// them, or after minutes of the user's, with a warning where those come
+// after the desktop has locked or blanked), the lock on the user's return,
+// the time on screen before the screens are left to the desktop, and the
+// bells struck all day; a
 // button that opens the user's own dates file in the desktop's editor; and
 // OK, which saves the settings file (and starts or ends the clock that
 // waits in the background), or Cancel, which leaves it all as it was.
