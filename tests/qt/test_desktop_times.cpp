@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -243,10 +244,13 @@ TEST(DesktopWatch, HearsOfKdesFilesWrittenAnew)
     programs::background::DesktopWatch watch;
     int changes = 0;
     watch.onChanged = [&changes] { ++changes; };
-    writeFile(dir.filePath(QStringLiteral("new")), "[Daemon]\nTimeout=2\n");
-    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("new")), user + QStringLiteral("/kscreenlockerrc")));
-    EXPECT_TRUE(testing_support::waitRunningEvents([&] { return changes > 0; }, 10000));
-    EXPECT_EQ(readNow().times.lockSeconds, 120);
+    for (const QByteArray& text : {QByteArray("[Daemon]\nTimeout=2\n"), QByteArray("[Daemon]\nTimeout=3\n")}) {
+        const int before = changes;
+        QSaveFile f(user + QStringLiteral("/kscreenlockerrc"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit());
+        EXPECT_TRUE(testing_support::waitRunningEvents([&] { return changes > before; }, 10000)) << text.toStdString();
+    }
+    EXPECT_EQ(readNow().times.lockSeconds, 180);
 }
 
 namespace {
