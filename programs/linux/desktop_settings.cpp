@@ -156,6 +156,12 @@ public:
             warn(std::string("the GSettings schema ") + id + " is not installed; left out of the desktop's times");
             return;
         }
+        // A schema without a path of its own is not GNOME's (GSettings would
+        // end the program on opening it without one).
+        if (!g_settings_schema_get_path(schema_.get())) {
+            warn(std::string("the GSettings schema ") + id + " has no path; left out of the desktop's times");
+            return;
+        }
         settings_.reset(g_settings_new_full(schema_.get(), nullptr, nullptr));
     }
 

@@ -84,8 +84,11 @@ DesktopWatch::DesktopWatch()
         GSettingsSchemaSource* source = g_settings_schema_source_get_default();
         for (const char* id : kGnomeSchemas) {
             GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
-            if (!schema)
+            if (!schema || !g_settings_schema_get_path(schema)) {
+                if (schema)
+                    g_settings_schema_unref(schema);
                 continue;
+            }
             GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
             const gulong handler = g_signal_connect(settings, "changed", G_CALLBACK(&Gnome::changed), this);
             // GSettings tells of changes only to keys read since.
