@@ -121,8 +121,8 @@ const Key kKeys[] = {
      },
      "a little before the desktop's own time",
      {"idle-after", "N|Ns",
-      "With --background: the idleness before the clock comes on, in minutes, or in\n"
-      "seconds with an s (90s). Unset, the clock comes on a little before the\n"
+      "With --background: the idleness before the clock comes on, in minutes, or in "
+      "seconds with an s (90s). Unset, the clock comes on a little before the "
       "desktop would dim, blank or lock the screens, as its own settings say.",
       "whole minutes, or whole seconds with an s (90s), more than none and at most a day", takeIdleAfter}},
     {Part::Background, "Bells", "AllDay", Type::Switch, 0, 1, kSwitchWants, takeAllDay,
