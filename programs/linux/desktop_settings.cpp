@@ -59,7 +59,7 @@ KdeConfig kdeFile(const char* name, const Warn& warn)
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
-            warn(path.toStdString() + ": cannot be read; left out of the desktop's times");
+            warn(rt::shownText(QFile::encodeName(path).toStdString()) + ": cannot be read; left out of the desktop's times");
             continue;
         }
         config.read(file.readAll().toStdString());

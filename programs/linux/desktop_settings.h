@@ -3,10 +3,11 @@
 // - KDE Plasma (XDG_CURRENT_DESKTOP names KDE): the screen locker's
 //   kscreenlockerrc, [Daemon] Autolock and Timeout (minutes), with KDE's
 //   defaults (on, 5 minutes) where the file or a key is missing, as KDE
-//   itself has them; and the power manager's powermanagementprofilesrc,
-//   the mains profile's dimming ([AC][DimDisplay] idleTime, milliseconds)
-//   and screens off ([AC][DPMSControl] idleTime, seconds), each where its
-//   group is there (the power manager writes the file the first time it
+//   itself has them (its LockGrace only lets the first seconds of the lock
+//   go without the password: the lock comes at Timeout); and the power
+//   manager's powermanagementprofilesrc, the mains profile's dimming
+//   ([AC][DimDisplay] idleTime, milliseconds) and screens off
+//   ([AC][DPMSControl] idleTime, seconds), each where its group is there (the power manager writes the file the first time it
 //   runs; an action without its group is off). Both files are found as KDE
 //   finds them: the user's (XDG_CONFIG_HOME, else ~/.config) over the
 //   system's (XDG_CONFIG_DIRS). The session decides, not a file left over
