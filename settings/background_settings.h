@@ -13,6 +13,7 @@
 namespace settings {
 
 inline constexpr int kSecondsPerMinute = 60;
+// The idle time where neither the user nor the desktop has one.
 inline constexpr int kDefaultIdleMinutes = 10;
 // Longer than a day is no screen saver any more.
 inline constexpr int kMaxIdleSeconds = 24 * 60 * kSecondsPerMinute;
@@ -43,7 +44,9 @@ std::optional<int> parseScreenOffMinutes(std::string_view text);
 std::optional<std::string> parseLockCommand(std::string_view text);
 
 struct BackgroundSettings {
-    int idleSeconds = kDefaultIdleMinutes * kSecondsPerMinute;
+    // Unset: a little before the desktop's own earliest time, which the
+    // waiting program reads from the desktop's settings.
+    std::optional<int> idleSeconds;
     bool bellsAllDay = false;
     LockChoice lock = LockChoice::Desktop;
     // Empty: the desktop's own locker.

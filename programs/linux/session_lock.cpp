@@ -67,6 +67,22 @@ bool answered(const QDBusMessage& reply, std::string& error)
 
 }  // namespace
 
+bool sessionLocked()
+{
+    const QDBusConnection session = QDBusConnection::sessionBus();
+    for (const QString& service : {kGnome, kFreedesktop}) {
+        if (!served(session, service))
+            continue;
+        const QDBusMessage m = QDBusMessage::createMethodCall(
+            service, service == kGnome ? QStringLiteral("/org/gnome/ScreenSaver") : QStringLiteral("/ScreenSaver"),
+            service, QStringLiteral("GetActive"));
+        const QDBusReply<bool> reply = QDBusConnection::sessionBus().call(m, QDBus::Block, kLockTimeoutMs);
+        if (reply.isValid())
+            return reply.value();
+    }
+    return false;
+}
+
 SessionLock::SessionLock(std::string command) : command_(std::move(command)) {}
 
 SessionLock::Locker SessionLock::find() const

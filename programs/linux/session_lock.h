@@ -29,4 +29,8 @@ private:
     std::string command_;
 };
 
+// Whether the desktop's locker says the session is locked now; false where
+// none answers.
+bool sessionLocked();
+
 }  // namespace programs::desktop

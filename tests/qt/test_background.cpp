@@ -123,10 +123,10 @@ TEST(BackgroundSettingsFile, ReadsItsKeysWarnsOfBadOnesAndWritesThemBack)
     const QString path = dir.filePath(QStringLiteral("written/shipclock.conf"));
     QString error;
     ASSERT_TRUE(testing_support::writeBellSettings(path, settings::BellSettings{false, {}, 30}, error));
-    ASSERT_TRUE(testing_support::writeBackgroundSettings(path, settings::BackgroundSettings{7 * 60, true}, error));
+    ASSERT_TRUE(testing_support::writeBackgroundSettings(path, settings::BackgroundSettings{7 * 60, true, settings::LockChoice::Never, "xsecurelock", 0}, error));
     std::vector<std::string> warnings;
     const auto warn = [&](const QString& w) { warnings.push_back(w.toStdString()); };
-    EXPECT_EQ(settings::settle(testing_support::readBackgroundSettings(path, warn), {}), (settings::BackgroundSettings{7 * 60, true}));
+    EXPECT_EQ(settings::settle(testing_support::readBackgroundSettings(path, warn), {}), (settings::BackgroundSettings{7 * 60, true, settings::LockChoice::Never, "xsecurelock", 0}));
     EXPECT_EQ(settings::settle(testing_support::readBellSettings(path, warn), {}), (settings::BellSettings{false, {}, 30}));
     EXPECT_TRUE(warnings.empty());
 }
@@ -151,7 +151,7 @@ TEST(ClockArguments, EverySettingGivenReachesTheClockShown)
     settings::Settings odd;
     odd.bells = {false, settings::QuietHours{22 * 60, 7 * 60}, 40, settings::Watches::Dog, true};
     odd.display = {settings::Monitors::PrimaryDark, 40, true};
-    odd.background = {25 * 60, true, settings::LockChoice::Never, "xsecurelock", 0};
+    odd.background = {25 * 60, true, settings::LockChoice::Always, "swaylock -f", 30 * 60};
     ASSERT_NE(odd.bells, settings::BellSettings{});
     ASSERT_NE(odd.display, settings::DisplaySettings{});
     ASSERT_NE(odd.background, settings::BackgroundSettings{});
@@ -175,8 +175,9 @@ TEST(ClockArguments, EverySettingGivenReachesTheClockShown)
     EXPECT_EQ(clock.action, CommandLine::Action::Clock);
     EXPECT_EQ(settings::settle({}, clock.settings), odd);
     for (const std::string& name : names)
+        // --lock is not --lock-command.
         EXPECT_EQ(std::count_if(args.begin(), args.end(),
-                                [&](const std::string& a) { return a == name || a.rfind(name + '=', 0) == 0; }),
+                                [&](const std::string& a) { return a == name || a.rfind(name + "=", 0) == 0; }),
                   1)
             << name;
 }

@@ -7,7 +7,8 @@
 // - KDE's kwin_wayland (ext_idle_notifier_v1): the clock comes on.
 // - GNOME's mutter (org.gnome.Mutter.IdleMonitor on D-Bus): resetting the
 //   idle time keeps it off; idle, it comes on; a new mutter in place of
-//   the old one is watched again.
+//   the old one is watched again. With no idle time set, the clock comes
+//   before GNOME's idle-delay, and follows it as gsettings changes it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -166,4 +167,54 @@ TEST(Mutter, ResetIdletimeHoldsTheClockOffAndANewMutterIsWatchedToo)
     ASSERT_TRUE(waitUntil(monitorUp, 40000, 300)) << testing_support::describe(*mutter);
     EXPECT_TRUE(waitUntil([&] { return s.clockRuns(); }, 40000, 200)) << testing_support::describe(waiter);
     EXPECT_EQ(waiter.state(), QProcess::Running);
+}
+
+// On GNOME with no idle time set: the clock comes half a minute before
+// GNOME's own blank, and follows GNOME's idle-delay as gsettings changes it
+// while the program waits on mutter's idle monitor.
+TEST(Mutter, BeforeGnomesBlankAndFollowingItsIdleDelay)
+{
+    if (!installed("mutter") || !installed("gdbus") || !installed("gsettings"))
+        GTEST_SKIP() << "mutter, gdbus or gsettings is not installed";
+    UserSession s(kProgram);
+    if (!s.ok())
+        GTEST_SKIP() << s.why().toStdString();
+    const QString address = s.startSessionBus();
+    ASSERT_FALSE(address.isEmpty()) << "no session bus";
+    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
+    QProcess& mutter = s.start(QStringLiteral("mutter"), {QStringLiteral("--headless"), QStringLiteral("--wayland"),
+                                                          QStringLiteral("--no-x11"), QStringLiteral("--wayland-display"),
+                                                          QStringLiteral("wayland-gnome"), QStringLiteral("--virtual-monitor"),
+                                                          QStringLiteral("%1x%2").arg(kWidth).arg(kHeight)},
+                               {onBus, QStringLiteral("MUTTER_DEBUG_RESET_IDLETIME=1")});
+    const auto resetIdletime = [&] {
+        return s.run(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                                               QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("--object-path"),
+                                               QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), QStringLiteral("--method"),
+                                               QStringLiteral("org.gnome.Mutter.IdleMonitor.ResetIdletime")},
+                     {onBus});
+    };
+    ASSERT_TRUE(waitUntil(resetIdletime, 40000, 300)) << testing_support::describe(mutter);
+    // GNOME's keys in a keyfile of the user's, which gsettings writes.
+    const QStringList gnome = {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-gnome"),
+                               QStringLiteral("XDG_CURRENT_DESKTOP=GNOME"), QStringLiteral("GSETTINGS_BACKEND=keyfile"),
+                               QStringLiteral("XDG_CONFIG_HOME=") + s.path(QStringLiteral("home/.config"))};
+    const auto idleDelay = [&](const char* seconds) {
+        return s.run(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.session"),
+                                                   QStringLiteral("idle-delay"), QLatin1String(seconds)},
+                     gnome);
+    };
+    ASSERT_TRUE(idleDelay("600"));
+    QProcess& waiter = s.start(s.program(), {QStringLiteral("--background")}, gnome);
+    ASSERT_TRUE(waitUntil([&] { return !UserSession::processesOf(s.path(QStringLiteral("shipclock-background"))).empty(); }, 20000))
+        << testing_support::describe(waiter);
+
+    // At 600 s the clock would come at 570; at 45, at 15.
+    ASSERT_TRUE(idleDelay("45"));
+    ASSERT_TRUE(resetIdletime());
+    QElapsedTimer idle;
+    idle.start();
+    ASSERT_TRUE(waitUntil([&] { return s.clockRuns(); }, 60000, 200)) << testing_support::describe(waiter);
+    EXPECT_GE(idle.elapsed(), 12000) << "the clock came on too soon";
+    EXPECT_LE(idle.elapsed(), 40000) << "the clock came on too late";
 }
