@@ -1,4 +1,9 @@
-// The clock and KDE Plasma's own screen locker, run for real: a copy of
+// The clock holding Wayland desktops' idleness off, run for real.
+//
+// sway with swayidle: the clock's windows carry idle inhibitors, so that
+// swayidle's timeout does not fire while the clock shows, and fires after.
+//
+// KDE Plasma's own screen locker: a copy of
 // kwin_wayland without --no-lockscreen answers org.freedesktop.ScreenSaver
 // on a session bus of its own and locks after kscreenlockerrc's Timeout (one
 // minute). The clock, on KWin's Xwayland as the desktop's programs are
@@ -9,6 +14,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -240,4 +247,66 @@ TEST(KWinLocker, TheClockHandsOverToTheLockerAfterItsTimeOnScreen)
     ASSERT_TRUE(clock.waitForFinished(kLockerMs + 60000)) << testing_support::describe(clock);
     EXPECT_EQ(clock.exitCode(), 0) << testing_support::describe(clock);
     EXPECT_EQ(kwin.lockerActive(), true) << "the clock ended by itself with the session unlocked";
+}
+
+TEST(SwayIdle, TheTimeoutWaitsWhileTheClockShowsAndFiresAfter)
+{
+    if (!installed("sway") || !installed("swayidle") || !installed("grim"))
+        GTEST_SKIP() << "sway, swayidle or grim is not installed";
+    UserSession s(kProgram);
+    if (!s.ok())
+        GTEST_SKIP() << s.why().toStdString();
+    QFile config(s.path(QStringLiteral("sway.config")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(kWidth).arg(kHeight).toLatin1());
+    config.close();
+    QProcess& sway = s.start(QStringLiteral("sway"), {QStringLiteral("-c"), config.fileName()},
+                             {QStringLiteral("WLR_BACKENDS=headless"), QStringLiteral("WLR_RENDERER=pixman"),
+                              QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1")});
+    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-1"))) << testing_support::describe(sway);
+    const QStringList onSway = {QStringLiteral("WAYLAND_DISPLAY=wayland-1")};
+
+    // The output at its size, then the clock, covering it, then swayidle's
+    // short timeout.
+    const QString shot = s.runtime() + QStringLiteral("/shot.png");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QFile::remove(shot);
+            return s.run(QStringLiteral("grim"), {shot}, onSway) && QImage(shot).size() == QSize(kWidth, kHeight);
+        },
+        30000, 300))
+        << testing_support::describe(sway);
+    QProcess& clock = s.start(s.program(), {}, onSway);
+    // The photograph over the output, where sway shows one colour alone.
+    const auto photographShown = [&] {
+        QFile::remove(shot);
+        if (!s.run(QStringLiteral("grim"), {shot}, onSway))
+            return false;
+        const QImage image = QImage(shot).convertToFormat(QImage::Format_RGB32);
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        return colours.size() > 500;
+    };
+    ASSERT_TRUE(waitUntil(photographShown, 40000, 500)) << testing_support::describe(clock);
+    constexpr int kTimeoutSeconds = 3;
+    const QString blanked = s.runtime() + QStringLiteral("/blanked");
+    QProcess& idle = s.start(QStringLiteral("swayidle"),
+                             {QStringLiteral("-w"), QStringLiteral("timeout"), QString::number(kTimeoutSeconds),
+                              QStringLiteral("touch ") + blanked},
+                             onSway);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 3 * kTimeoutSeconds * 1000) {
+        ASSERT_FALSE(QFile::exists(blanked)) << "swayidle's timeout fired over the clock";
+        ASSERT_EQ(idle.state(), QProcess::Running) << testing_support::describe(idle);
+        QThread::msleep(200);
+    }
+
+    for (qint64 pid : UserSession::processesOf(s.program()))
+        ::kill(pid_t(pid), SIGTERM);
+    ASSERT_TRUE(clock.waitForFinished(20000)) << testing_support::describe(clock);
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(blanked); }, 30000, 200))
+        << "swayidle's timeout did not fire after the clock" << testing_support::describe(idle);
 }

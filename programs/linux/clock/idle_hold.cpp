@@ -55,6 +55,9 @@ bool IdleHold::take()
     call("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "Inhibit",
          {QString::fromLatin1(kApplication), 0u, QString::fromLatin1(kReason), kInhibitIdle}, "Uninhibit");
 
+    if (wayland_.take())
+        holders_.emplace_back("an idle inhibitor on the clock's windows");
+
     // Suspending the X server's screen saver holds its DPMS timer off too.
     if (const char* display = std::getenv("DISPLAY"); display && *display) {
         x_ = xcb_connect(nullptr, nullptr);
@@ -83,6 +86,7 @@ void IdleHold::release()
         bus.call(m, QDBus::NoBlock);
     }
     cookies_.clear();
+    wayland_.release();
     if (x_) {
         xcb_screensaver_suspend(x_, 0);
         xcb_flush(x_);

@@ -13,6 +13,8 @@
 
 #include <xcb/xcb.h>
 
+#include "programs/linux/clock/wayland_idle_inhibitor.h"
+
 namespace programs::clock {
 
 class IdleHold {
@@ -22,7 +24,8 @@ public:
     IdleHold(const IdleHold&) = delete;
     IdleHold& operator=(const IdleHold&) = delete;
 
-    // Holds whatever of them this desktop has; true when any took the hold.
+    // Holds whatever of them this desktop has, on the windows shown now;
+    // true when any took the hold.
     bool take();
     // What holds the desktop off now, for the user ("org.freedesktop.ScreenSaver").
     const std::vector<std::string>& holders() const { return holders_; }
@@ -39,6 +42,7 @@ private:
     };
     std::vector<Cookie> cookies_;
     xcb_connection_t* x_ = nullptr;
+    WaylandIdleInhibitor wayland_;
     std::vector<std::string> holders_;
 };
 
