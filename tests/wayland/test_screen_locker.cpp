@@ -98,7 +98,8 @@ public:
     QStringList variables() const
     {
         return {bus_, QStringLiteral("DISPLAY=") + display_, QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"),
-                QStringLiteral("XDG_CONFIG_HOME=") + s_.path(QStringLiteral("home/.config"))};
+                QStringLiteral("XDG_CONFIG_HOME=") + s_.path(QStringLiteral("home/.config")),
+                QStringLiteral("XDG_CURRENT_DESKTOP=KDE")};
     }
 
     // The locker's own word, or nothing when it does not answer.
