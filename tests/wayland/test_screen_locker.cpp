@@ -311,3 +311,23 @@ TEST(SwayIdle, TheTimeoutWaitsWhileTheClockShowsAndFiresAfter)
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(blanked); }, 30000, 200))
         << "swayidle's timeout did not fire after the clock" << testing_support::describe(idle);
 }
+
+// With no idle time set, the waiting program reads KDE's locker time and
+// shows the clock before it: the locker never comes over the clock.
+TEST(KWinLocker, TheWaitingProgramShowsTheClockBeforeTheLocker)
+{
+    UserSession s(kProgram);
+    if (!s.ok())
+        GTEST_SKIP() << s.why().toStdString();
+    KWinSession kwin(s);
+    if (const QString why = kwin.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QProcess& waiter = s.startWaiting({}, kwin.variables());
+    ASSERT_TRUE(waitUntil([&] { return s.clockRuns(); }, kLockerMs + 30000, 300)) << testing_support::describe(waiter);
+    EXPECT_LT(kwin.idleMs(), kLockerMs) << "the clock came after the locker's time";
+    while (kwin.idleMs() < kLockerMs + 10000) {
+        ASSERT_EQ(kwin.lockerActive(), false) << "the locker came on over the clock";
+        QThread::msleep(1000);
+    }
+    EXPECT_TRUE(s.clockRuns());
+}
