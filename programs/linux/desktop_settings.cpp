@@ -122,6 +122,7 @@ DesktopTimes kdeTimes(const Warn& warn)
 {
     DesktopTimes times;
     times.desktop = "KDE Plasma";
+    times.lockKnown = true;
     times.lockSeconds = kdeLockSeconds(warn);
     const KdeConfig power = kdeFile("powermanagementprofilesrc", warn);
     earliest(times.blankSeconds, kdePowerSeconds(power, "DimDisplay", 1000, warn));
@@ -209,6 +210,7 @@ DesktopTimes gnomeTimes(const Warn& warn)
 {
     DesktopTimes times;
     times.desktop = "GNOME";
+    times.lockKnown = true;
     const GnomeSchema session("org.gnome.desktop.session", warn);
     std::optional<unsigned> idle = session.number("idle-delay");
     if (idle && *idle > unsigned(kLongestSeconds)) {

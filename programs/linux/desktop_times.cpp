@@ -26,6 +26,13 @@ int idleSecondsBefore(const DesktopTimes& times)
     return std::clamp(*earliest - kAheadOfTheDesktop, kShortestIdle, fallback);
 }
 
+std::optional<int> lockingSeconds(const DesktopTimes& times)
+{
+    if (times.lockKnown || times.lockSeconds)
+        return times.lockSeconds;
+    return times.blankSeconds;
+}
+
 bool wouldHaveLocked(const DesktopTimes& times, settings::LockChoice choice, long long idleSeconds)
 {
     switch (choice) {
@@ -36,7 +43,8 @@ bool wouldHaveLocked(const DesktopTimes& times, settings::LockChoice choice, lon
     case settings::LockChoice::Desktop:
         break;
     }
-    return times.lockSeconds && idleSeconds >= *times.lockSeconds;
+    const std::optional<int> locking = lockingSeconds(times);
+    return locking && idleSeconds >= *locking;
 }
 
 }  // namespace programs::desktop

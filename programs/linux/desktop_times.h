@@ -23,6 +23,11 @@ struct DesktopTimes {
     // Whose settings these are, for the user ("KDE Plasma", "GNOME", "the X
     // server"); empty when no desktop's settings were found.
     std::string desktop;
+    // Whether the desktop's own settings say when, or whether, it locks (KDE
+    // Plasma's, GNOME's). Elsewhere a locker of its own (xss-lock,
+    // xfce4-screensaver, light-locker) may lock as the screen blanks, and the
+    // clock must take it that it does.
+    bool lockKnown = false;
 
     bool operator==(const DesktopTimes&) const = default;
 };
@@ -30,6 +35,10 @@ struct DesktopTimes {
 // The clock's idle time where the user has set none: a little before the
 // desktop's earliest time, or the old default where the desktop has none.
 int idleSecondsBefore(const DesktopTimes& times);
+
+// The idleness after which the session would have been locked: the
+// desktop's own lock time where its settings tell, else its blank time.
+std::optional<int> lockingSeconds(const DesktopTimes& times);
 
 // Whether the session must be locked on the user's return, after
 // `idleSeconds` of idleness (the clock's time on screen included).

@@ -429,7 +429,7 @@ TEST(SettingsDialog, ShowsTheDesktopsTimesAndSavesTheClocksBesideThem)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[ScreenSaver]\nIdleMinutes=25\nLockCommand=swaylock -f\n");
     }
-    const DesktopTimes kde{300, 120, "KDE Plasma"};
+    const DesktopTimes kde{300, 120, "KDE Plasma", true};
     QtSettingsStore file(path);
     SettingsDialog dialog(input(file, stored(path)), nullptr, {}, kde);
     dialog.show();

@@ -66,7 +66,9 @@ TEST(HandBackOnX, TheServersSaverWaitsWhileTheClockShowsAndComesAfter)
     XSession x(1024, 768);
     constexpr int kSaverSeconds = 3;
     ASSERT_EQ(x.command(QStringLiteral("xset"), {QStringLiteral("s"), QString::number(kSaverSeconds)}).exitCode, 0);
-    QProcess& clock = x.launch(kProgram, {}, russian());
+    // A locker there is, as logind's LockSession is on a desktop: without
+    // one the clock would hold nothing off.
+    QProcess& clock = x.launch(kProgram, {QStringLiteral("--lock-command=true")}, russian());
     ASSERT_NE(x.findWindow(QStringLiteral("Form1")), 0u) << testing_support::describe(clock);
     // Three times the saver's time, with no input at all.
     QElapsedTimer held;

@@ -118,15 +118,18 @@ TEST(DesktopTimes, TheIdleTimeComesALittleBeforeTheDesktopsEarliestWithinBounds)
         {0, 100, 70},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(idleSecondsBefore(DesktopTimes{c.lock, c.blank, "d"}), c.idle)
+        EXPECT_EQ(idleSecondsBefore(DesktopTimes{c.lock, c.blank, "d", false}), c.idle)
             << "lock " << c.lock.value_or(-1) << " blank " << c.blank.value_or(-1);
 }
 
 TEST(DesktopTimes, WouldHaveLockedOnceItsLockTimeHasPassedOrAsTheUserChose)
 {
     using settings::LockChoice;
-    const DesktopTimes locks{300, 240, "KDE Plasma"};
-    const DesktopTimes blanksOnly{std::nullopt, 60, "the X server"};
+    const DesktopTimes locks{300, 240, "KDE Plasma", true};
+    const DesktopTimes lockOff{std::nullopt, 240, "GNOME", true};
+    // A locker of its own may follow the blank: taken as locking then.
+    const DesktopTimes blanksOnly{std::nullopt, 60, "the X server", false};
+    const DesktopTimes nothing{std::nullopt, std::nullopt, "", false};
     const struct {
         const DesktopTimes& times;
         LockChoice choice;
@@ -137,7 +140,10 @@ TEST(DesktopTimes, WouldHaveLockedOnceItsLockTimeHasPassedOrAsTheUserChose)
         {locks, LockChoice::Desktop, 301, true},  {locks, LockChoice::Desktop, 0, false},
         {locks, LockChoice::Desktop, 86400LL * 400, true},
         {locks, LockChoice::Never, 100000, false}, {locks, LockChoice::Always, 0, true},
-        {blanksOnly, LockChoice::Desktop, 100000, false}, {blanksOnly, LockChoice::Always, 1, true},
+        {lockOff, LockChoice::Desktop, 100000, false}, {lockOff, LockChoice::Always, 1, true},
+        {blanksOnly, LockChoice::Desktop, 59, false}, {blanksOnly, LockChoice::Desktop, 60, true},
+        {blanksOnly, LockChoice::Never, 100000, false},
+        {nothing, LockChoice::Desktop, 100000, false}, {nothing, LockChoice::Always, 0, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wouldHaveLocked(c.times, c.choice, c.idle), c.locked)
@@ -220,7 +226,7 @@ TEST(DesktopTimes, KdePlasmaFromItsLockerAndPowerManagersFiles)
         if (!c.systemLocker.isNull())
             writeFile(system + QStringLiteral("/kscreenlockerrc"), c.systemLocker);
         const Read r = readNow();
-        EXPECT_EQ(r.times, (DesktopTimes{c.lock, c.blank, "KDE Plasma"})) << c.name;
+        EXPECT_EQ(r.times, (DesktopTimes{c.lock, c.blank, "KDE Plasma", true})) << c.name;
         ASSERT_EQ(r.warnings.size(), c.warned.size()) << c.name << "\n" << joined(r.warnings);
         for (size_t i = 0; i < c.warned.size(); ++i)
             EXPECT_NE(r.warnings[i].find(c.warned[i]), std::string::npos) << c.name << ": " << r.warnings[i];
@@ -285,7 +291,7 @@ TEST(DesktopTimes, GnomeFromItsSessionAndScreenSaverKeys)
                     {"DISPLAY", {}},
                     {"WAYLAND_DISPLAY", {}}};
     Read r = readNow();
-    EXPECT_EQ(r.times, (DesktopTimes{300, 300, "GNOME"})) << "as GNOME comes";
+    EXPECT_EQ(r.times, (DesktopTimes{300, 300, "GNOME", true})) << "as GNOME comes";
     EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
     EXPECT_EQ(idleSecondsBefore(r.times), 270);
 
@@ -308,7 +314,7 @@ TEST(DesktopTimes, GnomeFromItsSessionAndScreenSaverKeys)
     for (const auto& s : steps) {
         const int before = changes;
         gsettingsSet(config, s.schema, s.key, s.value);
-        const DesktopTimes expected{s.lock, s.blank, "GNOME"};
+        const DesktopTimes expected{s.lock, s.blank, "GNOME", true};
         EXPECT_TRUE(testing_support::waitRunningEvents([&] { return changes > before; }, 20000))
             << "no notice of " << s.key << " " << s.value;
         EXPECT_TRUE(testing_support::waitRunningEvents([&] { return (r = readNow()).times == expected; }, 20000))
@@ -319,7 +325,7 @@ TEST(DesktopTimes, GnomeFromItsSessionAndScreenSaverKeys)
     // More than a day is no time GNOME offers: left out, with a warning.
     gsettingsSet(config, "org.gnome.desktop.session", "idle-delay", "86401");
     EXPECT_TRUE(testing_support::waitRunningEvents([&] { return !(r = readNow()).times.blankSeconds; }, 20000));
-    EXPECT_EQ(r.times, (DesktopTimes{std::nullopt, std::nullopt, "GNOME"}));
+    EXPECT_EQ(r.times, (DesktopTimes{std::nullopt, std::nullopt, "GNOME", true}));
     ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
     EXPECT_EQ(r.warnings[0], "org.gnome.desktop.session idle-delay is more than a day; left out of the desktop's times");
 }
@@ -347,7 +353,7 @@ TEST(DesktopTimes, GnomeWithASchemaNotInstalledWarnsAndGoesOn)
                     {"DISPLAY", {}},
                     {"WAYLAND_DISPLAY", {}}};
     const Read r = readNow();
-    EXPECT_EQ(r.times, (DesktopTimes{90, 90, "GNOME"}));
+    EXPECT_EQ(r.times, (DesktopTimes{90, 90, "GNOME", true}));
     EXPECT_EQ(r.warnings, std::vector<std::string>{"the GSettings schema org.gnome.desktop.screensaver is not "
                                                    "installed; left out of the desktop's times"});
 }
@@ -377,7 +383,7 @@ TEST(DesktopTimes, TheXServersScreenSaverAndDpmsTimes)
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     };
     // The server as it comes blanks after 10 minutes.
-    EXPECT_EQ(readNow().times, (DesktopTimes{std::nullopt, 600, "the X server"}));
+    EXPECT_EQ(readNow().times, (DesktopTimes{std::nullopt, 600, "the X server", false}));
     const struct {
         QStringList args;
         std::optional<int> blank;
@@ -389,7 +395,7 @@ TEST(DesktopTimes, TheXServersScreenSaverAndDpmsTimes)
     for (const auto& s : steps) {
         xset(s.args);
         const Read r = readNow();
-        EXPECT_EQ(r.times, (DesktopTimes{std::nullopt, s.blank, s.blank ? "the X server" : ""}))
+        EXPECT_EQ(r.times, (DesktopTimes{std::nullopt, s.blank, s.blank ? "the X server" : "", false}))
             << s.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
     }
@@ -400,10 +406,10 @@ TEST(DesktopTimes, TheXServersScreenSaverAndDpmsTimes)
     env.set("XDG_CURRENT_DESKTOP", "KDE");
     env.set("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     env.set("XDG_CONFIG_DIRS", dir.filePath(QStringLiteral("xdg")).toLocal8Bit());
-    EXPECT_EQ(readNow().times, (DesktopTimes{300, 200, "KDE Plasma"}));
+    EXPECT_EQ(readNow().times, (DesktopTimes{300, 200, "KDE Plasma", true}));
     // A Wayland session's X server blanks nothing.
     env.set("WAYLAND_DISPLAY", "wayland-9");
-    EXPECT_EQ(readNow().times, (DesktopTimes{300, 300, "KDE Plasma"}));
+    EXPECT_EQ(readNow().times, (DesktopTimes{300, 300, "KDE Plasma", true}));
 
     // An X server that cannot be reached: one warning, no times.
     env.set("XDG_CURRENT_DESKTOP", "");

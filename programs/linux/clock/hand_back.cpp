@@ -2,22 +2,8 @@
 
 namespace programs::clock {
 
-namespace {
-
-// A user's own locker stands in for a desktop that has none: it locks when
-// the desktop would first blank, as the X server's screen saver lockers do.
-programs::desktop::DesktopTimes withTheUsersLocker(programs::desktop::DesktopTimes times, bool usersLocker)
-{
-    if (usersLocker && !times.lockSeconds)
-        times.lockSeconds = times.blankSeconds;
-    return times;
-}
-
-}  // namespace
-
 HandBack::HandBack(Input input) : in_(std::move(input)), lock_(in_.settings.lockCommand)
 {
-    in_.times = withTheUsersLocker(in_.times, !in_.settings.lockCommand.empty());
     // Not early, as a coarse timer may be: by then the desktop would have
     // locked, and the clock must see that it would have.
     screensOff_.setSingleShot(true);
@@ -34,7 +20,8 @@ void HandBack::start()
     if (in_.settings.screenOffSeconds > 0)
         screensOff_.start(std::chrono::seconds(in_.settings.screenOffSeconds));
     const bool mayLock = in_.settings.lock == settings::LockChoice::Always ||
-                         (in_.settings.lock == settings::LockChoice::Desktop && in_.times.lockSeconds);
+                         (in_.settings.lock == settings::LockChoice::Desktop &&
+                          programs::desktop::lockingSeconds(in_.times));
     if (std::string why; mayLock && !lock_.reachable(why)) {
         in_.complain("the session cannot be locked on your return (" + why +
                      "): the desktop keeps its own blanking and lock over the clock");
