@@ -26,26 +26,34 @@ std::string reason(LSTATUS status)
 
 }  // namespace
 
-std::wstring ringerProgram()
+std::wstring ringerProgram(std::string& error)
 {
+    const std::wstring self = rt::win32::widen(rt::win32::programFile());
+    const size_t dot = self.find_last_of(L'.');
+    if (!self.empty() && (dot == std::wstring::npos || _wcsicmp(self.c_str() + dot, L".scr") != 0))
+        return self;
     const std::wstring beside = rt::win32::widen(rt::win32::programFolder()) + L"\\" + kRingerFile;
     const DWORD attributes = GetFileAttributesW(beside.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return beside;
-    return rt::win32::widen(rt::win32::programFile());
+    error = "no shipclock.exe beside the screen saver (" + rt::win32::narrow(beside) + ")";
+    return {};
 }
 
-std::wstring ringerCommand()
+std::wstring ringerCommand(const std::wstring& program)
 {
-    return L"\"" + ringerProgram() + L"\" /bells";
+    return L"\"" + program + L"\" /bells";
 }
 
 bool setStartWithSession(std::string& error)
 {
+    const std::wstring program = ringerProgram(error);
+    if (program.empty())
+        return false;
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS) {
-        const std::wstring command = ringerCommand();
+        const std::wstring command = ringerCommand(program);
         status = RegSetValueExW(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                                 DWORD((command.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);

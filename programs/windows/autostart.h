@@ -9,13 +9,15 @@
 
 namespace programs::windows {
 
-// The program the session starts for the bells all day: shipclock.exe
-// beside this program where there is one (the system starts a .scr file
-// through its file type, which drops the arguments), else this program.
-std::wstring ringerProgram();
+// The program the session starts for the bells all day: this one, or,
+// from the screen saver, shipclock.exe beside it. Never the .scr file: the
+// system would start that through its file type, which drops the arguments
+// and shows the screen saver instead. Empty, with the reason, when there is
+// none.
+std::wstring ringerProgram(std::string& error);
 
 // The command line the session runs: the program quoted, then /bells.
-std::wstring ringerCommand();
+std::wstring ringerCommand(const std::wstring& program);
 
 // False, with the reason, when the value cannot be written or removed.
 bool setStartWithSession(std::string& error);

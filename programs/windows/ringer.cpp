@@ -43,8 +43,8 @@ bool startBellsAllDay(std::string& error)
         tellRingerSettingsChanged();
         return true;
     }
-    const std::wstring program = ringerProgram();
-    std::wstring command = ringerCommand();
+    const std::wstring program = ringerProgram(error);
+    std::wstring command = ringerCommand(program);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};

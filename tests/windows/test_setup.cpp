@@ -393,7 +393,13 @@ TEST_F(WindowsSetup, ARunningClockHoldsTheSetupBack)
     const qulonglong welcome = wine.findWindow(kRussianSetupTitle, 60000);
     ASSERT_NE(welcome, 0u) << describe(asking);
     ASSERT_TRUE(wine.activate(welcome));
-    ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));  // "Next": it installs
+    // "Next" to the choice of the bells all day, then "Install", each once
+    // the page has changed.
+    for (int page = 0; page < 2; ++page) {
+        const QImage before = wine.screenshot();
+        ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(waitUntil([&] { return wine.screenshot() != before; }, 30000, 300)) << "page " << page;
+    }
     const auto question = [&] {
         const QStringList ids = wine.command(QStringLiteral("xdotool"),
                                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -453,10 +459,14 @@ TEST_F(WindowsSetup, TheBellsAllDayComeWhenAskedForAndGoWithTheUninstaller)
     const QString entry = QLatin1Char('"') + folders_.windowsInstall + QStringLiteral("\\shipclock.exe\" /bells");
     EXPECT_EQ(runEntry(), entry);
     EXPECT_EQ(windows_test::registryValue(prefix_, kSettingsKey, QStringLiteral("AllDay")), QStringLiteral("true"));
-    EXPECT_TRUE(waitUntil([&] { return ringers() == 1; }, 30000, 200)) << ringers() << " ringers";
+    // Up once its icon is, in Wine's own notification area.
+    const auto ringerUp = [&] { return wine.findWindow(QStringLiteral("Wine System Tray"), 60000) != 0; };
+    EXPECT_TRUE(ringerUp());
+    EXPECT_EQ(ringers(), 1);
 
     ASSERT_EQ(installInTheSession({}), 0);
     EXPECT_EQ(runEntry(), entry);
+    EXPECT_TRUE(ringerUp());
     EXPECT_TRUE(waitUntil([&] { return ringers() == 1; }, 30000, 200)) << ringers() << " ringers";
 
     EXPECT_EQ(uninstall(registeredUninstaller()), 0);
