@@ -24,7 +24,7 @@ cp "$program" "$work/clock/shipclock.scr"
 cp "$program" "$work/clock/shipclock.exe"
 cp -r "$(dirname "$program")/sound" "$work/clock/" 2>/dev/null || true
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export PULSE_SERVER=unix:/nonexistent LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+export PULSE_SERVER=unix:/nonexistent
 pids=()
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -52,7 +52,7 @@ private_kb() { awk '/^Private_(Clean|Dirty)/ {s += $2} END {print s + 0}' /proc/
 measure() {
   local label=$1
   shift
-  wine "$work/clock/$@" >/dev/null 2>&1 &
+  LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$work/clock/$@" >/dev/null 2>&1 &
   local p=$!
   sleep 10  # past start-up
   local before
