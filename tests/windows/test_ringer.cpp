@@ -3,7 +3,8 @@
 // and the ringer now) and off (both gone); the ringer strikes a half-hour
 // point once with no screen saver, and once with the screen saver showing,
 // which keeps silent beside it; a second ringer ends at once; its icon is
-// in Wine's notification area, and the icon's "Quit" ends it.
+// in Wine's notification area, and its menu switches the bells off and
+// quits.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -154,15 +155,18 @@ TEST(WindowsRinger, ASecondOneEndsAtOnce)
 }
 
 // The ringer's icon sits in Wine's own notification area (a window of its
-// own where the desktop has none); its menu, in Russian, ends the ringer
-// with its last entry, "Выход".
-TEST(WindowsRinger, ItsIconsQuitEndsIt)
+// own where the desktop has none); its menu, in Russian, switches the
+// bells off with its first entry, "Бить склянки", saved in the registry,
+// and ends the ringer with its last, "Выход".
+TEST(WindowsRinger, ItsIconsMenuSwitchesTheBellsAndQuits)
 {
     ASSERT_TRUE(windows_test::programBuilt());
     QTemporaryDir dir;
     const Installed installed = Installed::in(dir.filePath(QStringLiteral("Ship Clock")));
     ASSERT_FALSE(installed.folder.isEmpty());
     WineSession wine(1024, 768);
+    const AllDayRemoved cleanup{wine.prefix()};
+    cleanup.remove();
     QProcess& ringer = wine.run(installed.ringer, {QStringLiteral("/bells")}, russian());
     const qulonglong tray = wine.findWindow(QStringLiteral("Wine System Tray"), 60000);
     ASSERT_NE(tray, 0u) << "no icon in the notification area: " << describe(ringer);
@@ -176,21 +180,38 @@ TEST(WindowsRinger, ItsIconsQuitEndsIt)
                                     .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return ids.isEmpty() ? 0ull : ids.last().trimmed().toULongLong();
     };
-    qulonglong menu = 0;
-    ASSERT_TRUE(waitUntil(
+    // Opens the menu and clicks the entry `fromTop` (or, negative, from
+    // the bottom) pixels down.
+    const auto choose = [&](int fromTop) {
+        qulonglong menu = 0;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                wine.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(tray),
+                              QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("3")});
+                return waitUntil([&] { return (menu = menuWindow()) != 0; }, 3000, 200);
+            },
+            30000, 500))
+            << "no menu at the icon: " << describe(ringer);
+        const QRect at = wine.geometry(menu);
+        ASSERT_GT(at.height(), 40) << "not the menu";
+        const int y = fromTop >= 0 ? fromTop : at.height() + fromTop;
+        ASSERT_TRUE(wine.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(menu),
+                                  QStringLiteral("30"), QString::number(y), QStringLiteral("click"),
+                                  QStringLiteral("1")}));
+        ASSERT_TRUE(waitUntil([&] { return menuWindow() == 0; }, 10000, 200)) << "the menu stayed";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(choose(10));
+    EXPECT_TRUE(waitUntil(
         [&] {
-            wine.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(tray),
-                          QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("3")});
-            return waitUntil([&] { return (menu = menuWindow()) != 0; }, 3000, 200);
+            return windows_test::registryValue(wine.prefix(), windows_test::kClockSettingsKey,
+                                               QStringLiteral("Enabled")) == QStringLiteral("false");
         },
         30000, 500))
-        << "no menu at the icon: " << describe(ringer);
-    const QRect at = wine.geometry(menu);
-    ASSERT_GT(at.height(), 40) << "not the menu";
-    EXPECT_EQ(ringer.state(), QProcess::Running);
-    ASSERT_TRUE(wine.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(menu),
-                              QStringLiteral("30"), QString::number(at.height() - 10), QStringLiteral("click"),
-                              QStringLiteral("1")}));
+        << "the bells were not switched off";
+    EXPECT_EQ(ringer.state(), QProcess::Running) << describe(ringer);
+
+    ASSERT_NO_FATAL_FAILURE(choose(-10));
     EXPECT_TRUE(ringer.waitForFinished(30000)) << "Quit left the ringer running: " << describe(ringer);
     EXPECT_EQ(ringer.exitCode(), 0);
 }
