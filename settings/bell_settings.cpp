@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/is_word.h"
 #include "runtime/trimmed.h"
 
 namespace settings {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kSecondsPerMinute = 60;
 
+using rt::isWord;
 using rt::trimmed;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -30,17 +32,6 @@ std::optional<int> parseClockTime(std::string_view text)
     if (hours > 23 || minutes > 59)
         return std::nullopt;
     return hours * 60 + minutes;
-}
-
-// Whether the text is the lower-case ASCII word, in any case.
-bool isWord(std::string_view text, std::string_view word)
-{
-    if (text.size() != word.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((text[i] | 0x20) != word[i])
-            return false;
-    return true;
 }
 
 }  // namespace

@@ -49,6 +49,18 @@ bool takeIdleAfter(std::string_view text, Choices& c)
     return given(settings::parseIdleAfter(text), c.background.idleSeconds);
 }
 
+bool takeLock(std::string_view text, Choices& c) { return given(settings::parseLock(text), c.background.lock); }
+bool takeLockCommand(std::string_view text, Choices& c)
+{
+    return given(settings::parseLockCommand(text), c.background.lockCommand);
+}
+bool takeScreenOffMinutes(std::string_view text, Choices& c)
+{
+    const auto minutes = settings::parseScreenOffMinutes(text);
+    return given(minutes ? std::optional(*minutes * settings::kSecondsPerMinute) : std::nullopt,
+                 c.background.screenOffSeconds);
+}
+
 // The command line's switches say one way only: the other is the default.
 bool noBells(std::string_view, Choices& c) { return c.bells.enabled = false, true; }
 bool newYearBells(std::string_view, Choices& c) { return c.bells.newYear = true, true; }
@@ -114,6 +126,26 @@ const Key kKeys[] = {
      [](const Settings& s) -> std::string { return trueOrFalse(s.background.bellsAllDay); }, nullptr,
      {"bells-all-day", nullptr, "With --background: strike the bells all day, whether the clock shows or not.",
       nullptr, bellsAllDay}},
+    {Part::Background, "ScreenSaver", "Lock", Type::Words, 0, 0, settings::kLockChoices, takeLock,
+     [](const Settings& s) -> std::string { return settings::lockText(s.background.lock); }, nullptr,
+     {"lock", "WHEN",
+      "Lock the session when you come back to the clock: desktop (where the desktop\n"
+      "would have locked it by then), always or never.",
+      settings::kLockChoices, takeLock}},
+    {Part::Background, "ScreenSaver", "LockCommand", Type::Text, 0, 0, "one line of text", takeLockCommand,
+     [](const Settings& s) { return s.background.lockCommand; }, "the desktop's own locker",
+     {"lock-command", "COMMAND",
+      "The command that locks the session (swaylock -f), in place of the desktop's own\n"
+      "locker; its words are split as a shell would, and run without one.",
+      "one line of text", takeLockCommand}},
+    {Part::Background, "ScreenSaver", "ScreenOffMinutes", Type::Minutes, 0, kMaxIdleMinutes,
+     "whole minutes from 0 (never) to 1440", takeScreenOffMinutes,
+     [](const Settings& s) { return std::to_string(s.background.screenOffSeconds / settings::kSecondsPerMinute); },
+     nullptr,
+     {"screen-off-after", "N",
+      "After N minutes on screen the clock ends, locking the session as on your return,\n"
+      "and leaves the screens to the desktop; 0: never. The default is 60.",
+      "whole minutes from 0 (never) to 1440", takeScreenOffMinutes}},
 };
 
 struct Subject {

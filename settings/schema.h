@@ -39,7 +39,7 @@ struct Settings {
 // The defaults, overridden by the store, overridden by the command line.
 Settings settle(const Choices& stored, const Choices& commandLine);
 
-enum class Type { Switch, Percent, QuietHours, Words, Minutes };
+enum class Type { Switch, Percent, QuietHours, Words, Minutes, Text };
 
 // How the command line gives a setting.
 struct Option {
