@@ -292,3 +292,47 @@ TEST(WindowsRingerBells, OneToneWhileTheScreenSaverShows)
     EXPECT_EQ(ringer.state(), QProcess::Running) << describe(ringer);
     EXPECT_EQ(saver.state(), QProcess::Running) << describe(saver);
 }
+
+// Quiet hours saved in the settings dialog while the ringer runs, the bells
+// all day kept on: the ringer reads them at once, and the half hour inside
+// them passes without a sound, where the test above hears it struck.
+TEST(WindowsRingerBells, KeepsTheQuietHoursSavedWhileItRuns)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    RingerWithTones tones;
+    ASSERT_EQ(tones.start(), QString());
+    WineSession wine(1024, 768, tones.listening.server.address());
+    const AllDayRemoved cleanup{wine.prefix()};
+    cleanup.remove();
+    const QDateTime start = QDateTime::fromString(QStringLiteral("2026-12-12 14:29:10"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QElapsedTimer since;
+    since.start();
+    QProcess& ringer = wine.runAt(momentText(start), tones.installed.ringer, {QStringLiteral("/bells")}, russian());
+    ASSERT_TRUE(ringerUp(wine)) << describe(ringer);
+
+    QProcess& dialog = wine.runClock(QStringLiteral("ru_RU.UTF-8"), {QStringLiteral("/c")}, {}, tones.installed.saver);
+    const qulonglong id = wine.findWindow(QStringLiteral("Настройки морских часов"), 60000);
+    ASSERT_NE(id, 0u) << describe(dialog);
+    ASSERT_TRUE(wine.activate(id));
+    // The quiet hours' box and its two times; past the volume, the bell
+    // button, the watches and the New Year's box, the bells all day; OK.
+    const auto key = [&](const QString& name) { return wine.xdotool({QStringLiteral("key"), name}); };
+    const auto type = [&](const QString& text) { return wine.xdotool({QStringLiteral("type"), text}); };
+    ASSERT_TRUE(key(QStringLiteral("Tab")) && key(QStringLiteral("space")) && key(QStringLiteral("Tab")));
+    ASSERT_TRUE(type(QStringLiteral("14:00")) && key(QStringLiteral("Tab")) && type(QStringLiteral("15:00")));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(key(QStringLiteral("Tab")));
+    ASSERT_TRUE(key(QStringLiteral("space")) && key(QStringLiteral("Return")));
+    ASSERT_TRUE(dialog.waitForFinished(30000)) << "the dialog stayed open: " << describe(dialog);
+    ASSERT_EQ(windows_test::registryValue(wine.prefix(), windows_test::kClockSettingsKey, QStringLiteral("QuietHours")),
+              QStringLiteral("14:00-15:00"));
+    ASSERT_LT(start.addMSecs(since.elapsed()).time(), QTime(14, 29, 58)) << "too slow: the half hour went by";
+
+    // Until ten seconds past the ringer's half hour.
+    const int untilAfter = int(start.msecsTo(QDateTime(start.date(), QTime(14, 30, 10))) - since.elapsed());
+    const bool rang = waitUntil(
+        [&] { return rms(loudestWindow(tones.listening.rec.samples(), kRecordRate / 20)) > 0.05; }, untilAfter, 200);
+    EXPECT_FALSE(rang) << "a bell was struck in the quiet hours saved while the ringer ran";
+    EXPECT_EQ(ringer.state(), QProcess::Running) << describe(ringer);
+    EXPECT_EQ(windows_test::wineProcesses(wine.prefix(), kRingerWords).size(), 1);
+}
