@@ -216,6 +216,23 @@ TEST(WindowsRinger, ItsIconsMenuSwitchesTheBellsAndQuits)
     EXPECT_EQ(ringer.exitCode(), 0);
 }
 
+// With no sound server and no sound folder beside it, the ringer lets the
+// half hour go by and runs on.
+TEST(WindowsRinger, RunsOnWithoutSoundOrSoundFiles)
+{
+    ASSERT_TRUE(windows_test::programBuilt());
+    QTemporaryDir dir;
+    const Installed installed = Installed::in(dir.filePath(QStringLiteral("Ship Clock")));
+    ASSERT_FALSE(installed.folder.isEmpty());
+    ASSERT_TRUE(QDir(installed.folder + QStringLiteral("/sound")).removeRecursively());
+    WineSession wine(1024, 768);
+    QProcess& ringer =
+        wine.runAt(QStringLiteral("2026-12-12 14:29:50"), installed.ringer, {QStringLiteral("/bells")}, russian());
+    ASSERT_TRUE(ringerUp(wine)) << describe(ringer);
+    // Past the half hour on the ringer's clock, started ten seconds before it.
+    EXPECT_FALSE(ringer.waitForFinished(20000)) << "the ringer ended: " << describe(ringer);
+}
+
 namespace {
 
 // A copy of the program with tones for bells in a folder with a space and
