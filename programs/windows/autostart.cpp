@@ -1,5 +1,7 @@
 #include "programs/windows/autostart.h"
 
+#include <cwchar>
+
 #include "runtime/win32/services.h"
 #include "runtime/win32/win32.h"
 
@@ -18,7 +20,7 @@ std::string reason(LSTATUS status)
                    DWORD(status), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     std::wstring said = text ? text : L"";
     LocalFree(text);
-    while (!said.empty() && (said.back() == L'\n' || said.back() == L'\r' || said.back() == L' ' || said.back() == L'.'))
+    while (!said.empty() && std::wcschr(L"\r\n .", said.back()))
         said.pop_back();
     return "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run: " +
            (said.empty() ? "error " + std::to_string(status) : rt::win32::narrow(said));

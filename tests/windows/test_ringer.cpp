@@ -50,7 +50,10 @@ struct Installed {
     }
 
     // The ringer's path as Windows names it: Wine's drive Z: is the host's root.
-    QString windowsRinger() const { return QStringLiteral("Z:") + QString(ringer).replace(QLatin1Char('/'), QLatin1Char('\\')); }
+    QString windowsRinger() const
+    {
+        return QStringLiteral("Z:") + QString(ringer).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    }
 };
 
 QProcessEnvironment russian()
@@ -187,7 +190,8 @@ TEST(WindowsRinger, ItsIconsMenuSwitchesTheBellsAndQuits)
         ASSERT_TRUE(waitUntil(
             [&] {
                 wine.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(tray),
-                              QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("3")});
+                              QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("click"),
+                              QStringLiteral("3")});
                 return waitUntil([&] { return (menu = menuWindow()) != 0; }, 3000, 200);
             },
             30000, 500))
@@ -252,10 +256,10 @@ struct RingerWithTones {
     }
 };
 
-QString momentText(const QDateTime& t)
-{
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+// A moment as libfaketime takes it, and back.
+const QString kMomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+QString momentText(const QDateTime& t) { return t.toString(kMomentFormat); }
+QDateTime momentOf(const QString& text) { return QDateTime::fromString(text, kMomentFormat); }
 
 }  // namespace
 
@@ -287,7 +291,7 @@ TEST(WindowsRingerBells, OneToneWhileTheScreenSaverShows)
     RingerWithTones tones;
     ASSERT_EQ(tones.start(), QString());
     WineSession wine(1024, 768, tones.listening.server.address());
-    const QDateTime start = QDateTime::fromString(QStringLiteral("2026-12-12 14:29:20"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime start = momentOf(QStringLiteral("2026-12-12 14:29:20"));
     QElapsedTimer since;
     since.start();
     QProcess& ringer = wine.runAt(momentText(start), tones.installed.ringer, {QStringLiteral("/bells")}, russian());
@@ -321,7 +325,7 @@ TEST(WindowsRingerBells, KeepsTheQuietHoursSavedWhileItRuns)
     WineSession wine(1024, 768, tones.listening.server.address());
     const AllDayRemoved cleanup{wine.prefix()};
     cleanup.remove();
-    const QDateTime start = QDateTime::fromString(QStringLiteral("2026-12-12 14:29:10"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime start = momentOf(QStringLiteral("2026-12-12 14:29:10"));
     QElapsedTimer since;
     since.start();
     QProcess& ringer = wine.runAt(momentText(start), tones.installed.ringer, {QStringLiteral("/bells")}, russian());

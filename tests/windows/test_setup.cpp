@@ -453,7 +453,8 @@ TEST_F(WindowsSetup, TheBellsAllDayComeWhenAskedForAndGoWithTheUninstaller)
     EXPECT_EQ(runEntry(), std::nullopt) << "the bells all day came unasked";
     EXPECT_EQ(ringers(), 0);
 
-    ASSERT_TRUE(windows_test::setRegistryValue(prefix_, kRunKey, kRunValue, QStringLiteral("C:\\old\\shipclock.exe /bells")));
+    ASSERT_TRUE(
+        windows_test::setRegistryValue(prefix_, kRunKey, kRunValue, QStringLiteral("C:\\old\\shipclock.exe /bells")));
     windows_test::endWineServer(prefix_);
     ASSERT_EQ(installInTheSession({QStringLiteral("/ALLDAY")}), 0);
     const QString entry = QLatin1Char('"') + folders_.windowsInstall + QStringLiteral("\\shipclock.exe\" /bells");
