@@ -30,8 +30,12 @@ public:
     bool write(const std::string&, const std::vector<std::pair<std::string, std::string>>& written,
                std::string&) override
     {
+        // As the registry's store: an empty text takes the value out.
         for (const auto& [name, text] : written)
-            values[name] = text;
+            if (text.empty())
+                values.erase(name);
+            else
+                values[name] = text;
         return true;
     }
 };

@@ -114,18 +114,24 @@ void Form::Unload()
 {
     if (ended_)
         return;
+    endRefused_ = false;
     int16_t cancel = 0;
     Form_Unload(cancel);
-    if (cancel == 0 && !ended_) {
-        window_->hide();
+    // The form's own handler may have asked for the end already, and been
+    // refused it: asked once is enough.
+    if (cancel == 0 && !ended_ && !endRefused_)
         End();
-    }
 }
 
 void Form::End()
 {
     if (ended_)
         return;
+    // The program is asked while the form still covers the screen.
+    if (services_.mayEnd && !services_.mayEnd()) {
+        endRefused_ = true;
+        return;
+    }
     // Timers of an ended form neither tick nor wake the program again.
     ended_ = true;
     window_->hide();

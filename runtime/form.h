@@ -135,6 +135,7 @@ private:
     bool hosted_ = false;
     Size hostSize_;  // of the host's window; empty when not hosted
     bool ended_ = false;
+    bool endRefused_ = false;
     int brightness_ = kFullBrightness;
     std::optional<DateTime> heldClock_;
 };

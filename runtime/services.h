@@ -68,6 +68,10 @@ struct Services {
     ScreenInfo screen;
     std::string appPath;             // the program's folder, no trailing separator
     std::function<void()> end;       // ends the program
+    // Asked, while the form still shows, before a form ends the program:
+    // false keeps it on screen. A screen saver locks the session here first,
+    // so that nothing of the desktop is seen unlocked. None: it may.
+    std::function<bool()> mayEnd = {};
 };
 
 }  // namespace rt

@@ -9,8 +9,10 @@ set -euo pipefail
 BUILD_PKGS=(
   cmake gcc g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-wayland libqt6svg6
-  libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev libxcb-sync-dev
+  libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev libxcb-sync-dev libxcb-dpms0-dev
+  libglib2.0-dev
   libwayland-dev wayland-protocols plasma-wayland-protocols
+  libxcb-screensaver0-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils
@@ -30,6 +32,7 @@ TEST_PKGS=(
   wine wine64 fonts-wine
   xserver-xephyr x11-xserver-utils weston xscreensaver gdb
   sway grim swayidle mutter kwin-wayland dbus
+  gsettings-desktop-schemas libglib2.0-bin
 )
 
 # Recommended packages are not installed, so whatever the tests ran with is

@@ -13,6 +13,7 @@
 namespace settings {
 
 inline constexpr int kSecondsPerMinute = 60;
+// The idle time where neither the user nor the desktop has one.
 inline constexpr int kDefaultIdleMinutes = 10;
 // Longer than a day is no screen saver any more.
 inline constexpr int kMaxIdleSeconds = 24 * 60 * kSecondsPerMinute;
@@ -43,11 +44,13 @@ std::optional<int> parseScreenOffMinutes(std::string_view text);
 std::optional<std::string> parseLockCommand(std::string_view text);
 
 struct BackgroundSettings {
-    int idleSeconds = kDefaultIdleMinutes * kSecondsPerMinute;
+    // Unset: a little before the desktop's own earliest time, which the
+    // waiting program reads from the desktop's settings.
+    std::optional<int> idleSeconds;
     bool bellsAllDay = false;
     LockChoice lock = LockChoice::Desktop;
     // Empty: the desktop's own locker.
-    std::string lockCommand;
+    std::string lockCommand = {};
     int screenOffSeconds = kDefaultScreenOffMinutes * kSecondsPerMinute;  // 0: never
 
     bool operator==(const BackgroundSettings&) const = default;
@@ -57,9 +60,9 @@ struct BackgroundSettings {
 struct BackgroundChoices {
     std::optional<int> idleSeconds;
     std::optional<bool> bellsAllDay;
-    std::optional<LockChoice> lock;
-    std::optional<std::string> lockCommand;
-    std::optional<int> screenOffSeconds;
+    std::optional<LockChoice> lock = {};
+    std::optional<std::string> lockCommand = {};
+    std::optional<int> screenOffSeconds = {};
 };
 
 // The defaults, overridden by the file, overridden by the command line.

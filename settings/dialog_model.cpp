@@ -1,5 +1,7 @@
 #include "settings/dialog_model.h"
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -9,6 +11,8 @@ constexpr int kPercentPage = 10;
 constexpr settings::QuietHours kSuggestedQuietHours{22 * 60, 7 * 60};
 
 constexpr settings::Watches kWatchesShown[] = {settings::Watches::Continuous, settings::Watches::Dog};
+constexpr settings::LockChoice kLockShown[] = {settings::LockChoice::Desktop, settings::LockChoice::Always,
+                                               settings::LockChoice::Never};
 constexpr settings::Monitors kMonitorsShown[] = {settings::Monitors::All, settings::Monitors::Primary,
                                                 settings::Monitors::PrimaryDark};
 
@@ -41,6 +45,16 @@ Range idleMinutesRange()
     return rangeOf("ScreenSaver", "IdleMinutes");
 }
 
+Range screenOffMinutesRange()
+{
+    return rangeOf("ScreenSaver", "ScreenOffMinutes");
+}
+
+std::span<const settings::LockChoice> lockShown()
+{
+    return kLockShown;
+}
+
 std::span<const settings::Watches> watchesShown()
 {
     return kWatchesShown;
@@ -58,6 +72,8 @@ DialogModel DialogModel::of(const Settings& settings, bool background)
     model.quiet = !settings.bells.quietHours.none();
     model.quietShown = model.quiet ? settings.bells.quietHours : kSuggestedQuietHours;
     model.background = background;
+    if (const std::optional<int> idle = settings.background.idleSeconds)
+        model.idleMinutesShown = std::max(1, *idle / settings::kSecondsPerMinute);
     return model;
 }
 
@@ -72,8 +88,12 @@ bool DialogModel::enabled(Control control) const
     case Control::QuietFrom:
     case Control::QuietTo:
         return bells && quiet;
-    case Control::IdleMinutes:
+    case Control::IdleWhen:
+    case Control::Lock:
+    case Control::ScreenOffMinutes:
         return background;
+    case Control::IdleMinutes:
+        return background && settings.background.idleSeconds.has_value();
     case Control::BellsAllDay:
         return bells && background;
     default:

@@ -14,7 +14,7 @@ namespace settings {
 enum class Control {
     Bells, Quiet, QuietFrom, QuietTo, Volume, Watches, NewYear,
     Monitors, NightBrightness, Drift,
-    Background, IdleMinutes, BellsAllDay,
+    Background, IdleWhen, IdleMinutes, BellsAllDay, Lock, ScreenOffMinutes,
 };
 
 // A slider of whole percentages: a step of one, a page and a tick every ten.
@@ -27,12 +27,17 @@ struct Slider {
 Slider volumeSlider();
 Slider nightBrightnessSlider();
 
-// The idle minutes' box.
+// The idle minutes' box and the minutes on screen before the screens are
+// left to the desktop (0: never).
 struct Range {
     int low;
     int high;
 };
 Range idleMinutesRange();
+Range screenOffMinutesRange();
+
+// The choices of the lock on the user's return, in the order shown.
+std::span<const settings::LockChoice> lockShown();
 
 // The lists, in the order the windows show them.
 std::span<const settings::Watches> watchesShown();
@@ -46,11 +51,15 @@ struct DialogModel {
     settings::QuietHours quietShown;
     // Whether the clock waits in the background, started with the session.
     bool background = false;
+    // The idle time's box: the set time, or, where the clock comes on
+    // before the desktop, the minutes suggested should the user set one.
+    int idleMinutesShown = settings::kDefaultIdleMinutes;
 
     static DialogModel of(const Settings& settings, bool background);
 
     bool enabled(Control control) const;
-    // The settings the controls say: quiet hours only where they are kept.
+    // The settings the controls say: quiet hours only where they are kept,
+    // and the idle time only where the user sets one.
     Settings chosen() const;
 };
 

@@ -112,15 +112,18 @@ const Key kKeys[] = {
       "Move the clock a few pixels every few minutes, round a loop an hour long, against burn-in.", nullptr,
       drift}},
     // The file keeps whole minutes; the command line also takes seconds.
+    // Unset, the key is not kept: the clock comes on before the desktop.
     {Part::Background, "ScreenSaver", "IdleMinutes", Type::Minutes, 1, kMaxIdleMinutes,
      "whole minutes from 1 to 1440", takeIdleMinutes,
      [](const Settings& s) {
-         return std::to_string(std::max(1, s.background.idleSeconds / settings::kSecondsPerMinute));
+         const std::optional<int> seconds = s.background.idleSeconds;
+         return seconds ? std::to_string(std::max(1, *seconds / settings::kSecondsPerMinute)) : std::string();
      },
-     nullptr,
+     "a little before the desktop's own time",
      {"idle-after", "N|Ns",
-      "With --background: the idleness before the clock comes on, in minutes, or in\n"
-      "seconds with an s (90s). The settings file's default is 10 minutes.",
+      "With --background: the idleness before the clock comes on, in minutes, or in "
+      "seconds with an s (90s). Unset, the clock comes on a little before the "
+      "desktop would dim, blank or lock the screens, as its own settings say.",
       "whole minutes, or whole seconds with an s (90s), more than none and at most a day", takeIdleAfter}},
     {Part::Background, "Bells", "AllDay", Type::Switch, 0, 1, kSwitchWants, takeAllDay,
      [](const Settings& s) -> std::string { return trueOrFalse(s.background.bellsAllDay); }, nullptr,

@@ -28,7 +28,9 @@ public:
     // its own for one.
     virtual std::string switchText(std::string text) const { return text; }
     // Keeps the texts in the section, leaving the rest of the store as it
-    // is. False, with what went wrong, when it could not.
+    // is; an empty text takes its key out of the store (a setting left to
+    // its default that is not one value, such as an idle time before the
+    // desktop's). False, with what went wrong, when it could not.
     virtual bool write(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values,
                        std::string& error) = 0;
 };

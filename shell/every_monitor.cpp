@@ -116,7 +116,8 @@ rt::Form& FormsOnEveryMonitor::add(const rt::Monitor& monitor, settings::Monitor
     rt::ScreenInfo screen = monitor.screen;
     screen.pixelWidth = monitor.size.width;
     screen.pixelHeight = monitor.size.height;
-    rt::Services services{services_.platform, services_.clock, services_.locale, *seat->player, screen, services_.appPath, services_.end};
+    rt::Services services{services_.platform, services_.clock,   services_.locale, *seat->player,
+                          screen,             services_.appPath, services_.end,    services_.mayEnd};
     seat->form = role == settings::MonitorRole::Dark ? makeDark_(std::move(services)) : make_(std::move(services));
     seat->form->window().placeOn(monitor);
     rt::Form& form = *seat->form;

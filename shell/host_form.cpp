@@ -113,7 +113,7 @@ void FormInHostWindow::layOut()
         ringing_();
     rt::Services services{services_.platform, services_.clock, services_.locale,
                       frame.preview ? static_cast<rt::SoundPlayer&>(silent_) : services_.sound,
-                      screen, services_.appPath, services_.end};
+                      screen, services_.appPath, services_.end, services_.mayEnd};
     form_ = make_(std::move(services));
     form_->hostIn(host_.id(), rt::Size{int(std::lround(window.width / ratio)), int(std::lround(window.height / ratio))});
     form_->run();

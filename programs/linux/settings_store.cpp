@@ -123,7 +123,10 @@ bool QtSettingsStore::write(const std::string& section, const std::vector<std::p
     QSettings file(path_, QSettings::IniFormat);
     file.beginGroup(qt(section));
     for (const auto& [key, value] : values)
-        file.setValue(qt(key), qt(value));
+        if (value.empty())
+            file.remove(qt(key));
+        else
+            file.setValue(qt(key), qt(value));
     file.endGroup();
     file.sync();
     if (!readsAsSettings(file, path_)) {

@@ -16,6 +16,10 @@ constexpr DWORD kLongestValue = 256;  // characters; anything longer is not a se
 
 bool setText(HKEY key, const std::wstring& name, const std::string& value)
 {
+    if (value.empty()) {
+        const LSTATUS removed = RegDeleteValueW(key, name.c_str());
+        return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
+    }
     const std::wstring text = rt::win32::widen(value);
     return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           DWORD((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;

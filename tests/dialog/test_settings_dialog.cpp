@@ -5,6 +5,7 @@
 // file the window saved.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSlider>
@@ -77,6 +79,13 @@ QPushButton* button(SettingsDialog& dialog, QDialogButtonBox::StandardButton whi
     return dialog.findChild<QDialogButtonBox*>()->button(which);
 }
 
+// Clicks a check box or radio button on its box: a row may be wider than
+// the box and its text, and a click beside the text does nothing.
+void clickBox(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
 // Types a time into a time edit as a user would: the hours, then the minutes.
 void typeTime(QTimeEdit* edit, const char* hours, const char* minutes)
 {
@@ -129,7 +138,7 @@ TEST(SettingsDialog, ShowsTheSettingsAndSavesWhatTheUserChose)
     EXPECT_FALSE(from->isEnabled());
     EXPECT_EQ(volume->value(), 100);
 
-    QTest::mouseClick(quiet, Qt::LeftButton);
+    clickBox(quiet);
     EXPECT_TRUE(from->isEnabled() && to->isEnabled());
     typeTime(from, "23", "15");
     typeTime(to, "06", "45");
@@ -158,7 +167,7 @@ TEST(SettingsDialog, ShowsTheSettingsAndSavesWhatTheUserChose)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(control<QTimeEdit>(again, "quietFrom")->time(), QTime(23, 15));
     EXPECT_EQ(control<QSlider>(again, "volume")->value(), 41);
-    QTest::mouseClick(control<QCheckBox>(again, "bells"), Qt::LeftButton);
+    clickBox(control<QCheckBox>(again, "bells"));
     EXPECT_FALSE(control<QTimeEdit>(again, "quietFrom")->isEnabled());
     QTest::mouseClick(button(again, QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_FALSE(readBack(path).enabled);
@@ -187,7 +196,7 @@ TEST(SettingsDialog, SavesThePicturesSettingsBesideTheBells)
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(night, Qt::Key_PageUp);  // ten at a time
     EXPECT_EQ(control<QLabel>(dialog, "nightBrightnessText")->text(), QStringLiteral("40 %"));
-    QTest::mouseClick(drift, Qt::LeftButton);
+    clickBox(drift);
     QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
@@ -217,7 +226,7 @@ TEST(SettingsDialog, TheWatchesAndTheNewYearAreSavedAndShownAgain)
     EXPECT_FALSE(newYear->isChecked());
     watches->setFocus();
     QTest::keyClick(watches, Qt::Key_Down);
-    QTest::mouseClick(newYear, Qt::LeftButton);
+    clickBox(newYear);
     QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     const BellSettings saved = readBack(path);
     EXPECT_EQ(saved.watches, settings::Watches::Dog);
@@ -227,7 +236,7 @@ TEST(SettingsDialog, TheWatchesAndTheNewYearAreSavedAndShownAgain)
     EXPECT_EQ(control<QComboBox>(again, "watches")->currentIndex(), 1);
     EXPECT_TRUE(control<QCheckBox>(again, "newYear")->isChecked());
     // With the bells off there is nothing to count.
-    QTest::mouseClick(control<QCheckBox>(again, "bells"), Qt::LeftButton);
+    clickBox(control<QCheckBox>(again, "bells"));
     EXPECT_FALSE(control<QComboBox>(again, "watches")->isEnabled());
     EXPECT_FALSE(control<QCheckBox>(again, "newYear")->isEnabled());
 }
@@ -310,7 +319,7 @@ TEST(SettingsDialog, CancelLeavesTheFileAsItWas)
     SettingsDialog dialog(input(file, stored(path)));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QTest::mouseClick(control<QCheckBox>(dialog, "bells"), Qt::LeftButton);
+    clickBox(control<QCheckBox>(dialog, "bells"));
     QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -336,7 +345,22 @@ TEST(SettingsDialog, SpeaksRussianInARussianLocale)
     EXPECT_EQ(control<QCheckBox>(russian, "drift")->text(), QStringLiteral("Понемногу сдвигать часы, чтобы экран не выгорал"));
     EXPECT_EQ(control<QPushButton>(russian, "dates")->text(), QStringLiteral("Ваши даты…"));
     EXPECT_EQ(control<QCheckBox>(russian, "newYear")->text(), QStringLiteral("Шестнадцать склянок в новогоднюю полночь"));
-    EXPECT_EQ(control<QCheckBox>(russian, "background")->text(), QStringLiteral("Показывать часы после"));
+    EXPECT_EQ(control<QCheckBox>(russian, "background")->text(), QStringLiteral("Показывать часы при бездействии"));
+    // The desktop's times, in the forms a number takes after "через".
+    const struct {
+        int seconds;
+        const char* said;
+    } times[] = {
+        {60, "Ваш рабочий стол блокирует экран через 1 минуту."},
+        {120, "Ваш рабочий стол блокирует экран через 2 минуты."},
+        {300, "Ваш рабочий стол блокирует экран через 5 минут."},
+        {21 * 60, "Ваш рабочий стол блокирует экран через 21 минуту."},
+        {90, "Ваш рабочий стол блокирует экран через 1 минуту 30 секунд."},
+        {45, "Ваш рабочий стол блокирует экран через 45 секунд."},
+    };
+    for (const auto& t : times)
+        EXPECT_EQ(SettingsDialog::desktopTimesText({t.seconds, std::nullopt, "KDE Plasma"}), QString::fromUtf8(t.said));
+    EXPECT_EQ(control<QComboBox>(russian, "lock")->itemText(0), QStringLiteral("Где его заблокировал бы рабочий стол"));
     EXPECT_EQ(control<QCheckBox>(russian, "bellsAllDay")->text(), QStringLiteral("Бить склянки весь день"));
     QLocale::setDefault(QLocale::c());
 }
@@ -353,7 +377,7 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
         SettingsDialog dialog(input(file));
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QTest::mouseClick(control<QCheckBox>(dialog, "quiet"), Qt::LeftButton);
+        clickBox(control<QCheckBox>(dialog, "quiet"));
         typeTime(control<QTimeEdit>(dialog, "quietFrom"), "06", "00");
         typeTime(control<QTimeEdit>(dialog, "quietTo"), "12", "00");
         control<QSlider>(dialog, "volume")->setFocus();
@@ -383,6 +407,89 @@ TEST(SettingsDialogAndTheClock, TheClockObeysTheSavedFile)
         << testing_support::describe(noon);
     EXPECT_TRUE(stream.contains(QStringLiteral("media.name = \"Ship's bells: noon\""))) << stream.toStdString();
     EXPECT_TRUE(stream.contains(QRegularExpression(QStringLiteral("Volume: .*/ *30% /")))) << stream.toStdString();
+}
+
+// The desktop's own times beside the clock's: what the desktop does, the
+// idle time before it or set (with a warning where a set one comes after
+// the desktop has acted), the lock on return and the time on screen; an
+// idle time before the desktop's is saved as none, and a lock command the
+// window does not show is kept.
+TEST(SettingsDialog, ShowsTheDesktopsTimesAndSavesTheClocksBesideThem)
+{
+    QTemporaryDir dir;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        savedConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", savedConfig);
+    });
+    const QString path = dir.filePath(QStringLiteral("config/shipclock/shipclock.conf"));
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[ScreenSaver]\nIdleMinutes=25\nLockCommand=swaylock -f\n");
+    }
+    const DesktopTimes kde{300, 120, "KDE Plasma"};
+    QtSettingsStore file(path);
+    SettingsDialog dialog(input(file, stored(path)), nullptr, {}, kde);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(control<QLabel>(dialog, "desktopTimes")->text(),
+              QStringLiteral("Your desktop locks the screen after 5 minutes. It dims or blanks the screens after 2 minutes."));
+    auto* before = control<QRadioButton>(dialog, "idleBeforeDesktop");
+    auto* set = control<QRadioButton>(dialog, "idleSet");
+    auto* minutes = control<QSpinBox>(dialog, "idleMinutes");
+    auto* warning = control<QLabel>(dialog, "idleWarning");
+    auto* lock = control<QComboBox>(dialog, "lock");
+    auto* screenOff = control<QSpinBox>(dialog, "screenOffMinutes");
+    ASSERT_TRUE(before && set && minutes && warning && lock && screenOff);
+    EXPECT_EQ(before->text(), QStringLiteral("A little before the desktop: after 1 minute 30 seconds of idleness"));
+    EXPECT_TRUE(set->isChecked());
+    EXPECT_EQ(minutes->value(), 25);
+    EXPECT_FALSE(lock->isEnabled());
+    EXPECT_FALSE(warning->isVisible()) << "no warning while the clock does not wait";
+
+    clickBox(control<QCheckBox>(dialog, "background"));
+    EXPECT_TRUE(lock->isEnabled() && screenOff->isEnabled() && minutes->isEnabled());
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->text(), QStringLiteral("The clock would come on after your desktop has locked the screen, under its lock."));
+    minutes->setValue(2);
+    EXPECT_EQ(warning->text(), QStringLiteral("The clock would come on after your desktop has dimmed or blanked the screens."));
+    minutes->setValue(1);
+    EXPECT_FALSE(warning->isVisible());
+    minutes->setValue(9);
+    clickBox(before);
+    EXPECT_TRUE(before->isChecked());
+    EXPECT_FALSE(minutes->isEnabled());
+    EXPECT_FALSE(warning->isVisible()) << "before the desktop is never after it";
+
+    EXPECT_EQ(lock->currentText(), QStringLiteral("Where the desktop would have locked it"));
+    lock->setCurrentIndex(lock->findText(QStringLiteral("Never")));
+    EXPECT_EQ(screenOff->value(), 60);
+    screenOff->setValue(0);
+    EXPECT_EQ(screenOff->text(), QStringLiteral("never"));
+    // Off again, so that OK starts no waiting program; what its controls say
+    // is saved all the same.
+    clickBox(control<QCheckBox>(dialog, "background"));
+    QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    EXPECT_EQ(stored(path).background,
+              (settings::BackgroundSettings{std::nullopt, false, settings::LockChoice::Never, "swaylock -f", 0}));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_FALSE(text.contains("IdleMinutes")) << text.toStdString();
+
+    // Opened again: before the desktop, with the old default to set instead.
+    QtSettingsStore again(path);
+    SettingsDialog reopened(input(again, stored(path)), nullptr, {}, DesktopTimes{});
+    EXPECT_TRUE(control<QRadioButton>(reopened, "idleBeforeDesktop")->isChecked());
+    EXPECT_EQ(control<QRadioButton>(reopened, "idleBeforeDesktop")->text(),
+              QStringLiteral("After 10 minutes of idleness, as the desktop does nothing by itself"));
+    EXPECT_EQ(control<QLabel>(reopened, "desktopTimes")->text(),
+              QStringLiteral("Your desktop neither blanks nor locks the screens by itself."));
+    EXPECT_EQ(control<QSpinBox>(reopened, "idleMinutes")->value(), 10);
 }
 
 // The clock that comes on by itself after idleness: checked, OK saves the
@@ -417,7 +524,7 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
     const QString program = QStringLiteral(SHIPCLOCK_PROGRAM);
     const auto drive = [&](bool on) {
         QtSettingsStore file(path);
-        SettingsDialog dialog(input(file, stored(path)), nullptr, program);
+        SettingsDialog dialog(input(file, stored(path)), nullptr, program, DesktopTimes{});
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         auto* background = control<QCheckBox>(dialog, "background");
@@ -425,14 +532,19 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
         auto* allDay = control<QCheckBox>(dialog, "bellsAllDay");
         EXPECT_EQ(background->isChecked(), !on);
         EXPECT_EQ(minutes->isEnabled(), !on);
-        QTest::mouseClick(background, Qt::LeftButton);
+        clickBox(background);
         if (on) {
+            // Before the desktop, as it comes; a time of the user's own is
+            // chosen beside it.
+            EXPECT_TRUE(control<QRadioButton>(dialog, "idleBeforeDesktop")->isChecked());
+            EXPECT_FALSE(minutes->isEnabled());
+            clickBox(control<QRadioButton>(dialog, "idleSet"));
+            EXPECT_TRUE(minutes->isEnabled());
             EXPECT_EQ(minutes->value(), 10);
             minutes->setFocus();
             minutes->selectAll();
             QTest::keyClicks(minutes, QStringLiteral("25"));
-            // On its box: the row is wider than the box and its text.
-            QTest::mouseClick(allDay, Qt::LeftButton, {}, QPoint(6, allDay->height() / 2));
+            clickBox(allDay);
         }
         QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -451,7 +563,7 @@ TEST(SettingsDialogAndTheBackground, StartsWithTheSessionAndAtOnceAndEndsWhenUnc
     EXPECT_EQ(validate.exitCode(), 0);
     EXPECT_EQ(validate.readAll(), QByteArray());
     EXPECT_EQ(settings::settle(testing_support::readBackgroundSettings(path, [](const QString& w) { ADD_FAILURE() << w.toStdString(); }), {}),
-              (settings::BackgroundSettings{25 * 60, true}));
+              (settings::BackgroundSettings{25 * 60, true, settings::LockChoice::Desktop, "", 3600}));
     pid_t waiting = 0;
     ASSERT_TRUE(testing_support::waitUntil([&] { return (waiting = programs::desktop::backgroundHolder()) != 0; }, 20000))
         << "no program waits in the background";

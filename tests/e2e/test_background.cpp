@@ -2,9 +2,11 @@
 // and openbox) under the Russian locale: the clock covers the screen once
 // the user has been idle for the set time and not before, input holds it
 // off, it comes back after dismissal and after being killed, one waits per
-// session, and the end of the X session ends it with a message. With the
-// bells all day the bells ring through a real sound server whether the
-// clock shows or not, each point once.
+// session, and the end of the X session ends it with a message. With no
+// idle time set it comes on a little before the desktop would act, and
+// follows the desktop's settings as they change. With the bells all day
+// the bells ring through a real sound server whether the clock shows or
+// not, each point once.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -13,10 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QSaveFile>
 #include <QSet>
 #include <QTime>
 
 #include <algorithm>
+#include <functional>
 #include <csignal>
 
 #include "bells/pulse_server.h"
@@ -139,6 +144,106 @@ TEST_F(WaitingInTheBackground, ComesOnAfterIdlenessAgainAndAgain)
     EXPECT_EQ(waiter.state(), QProcess::Running) << testing_support::describe(waiter);
     nudge();
     EXPECT_TRUE(waitForClock(waiter)) << "not back after the clock was killed";
+}
+
+// With no idle time set, the clock comes on a little before the desktop
+// would blank the screens: here the X server's own screen saver, at a
+// minute, so at half a minute of idleness, and not before.
+TEST_F(WaitingInTheBackground, BeforeTheXServersScreenSaverWhereNoIdleTimeIsSet)
+{
+    const testing_support::CommandResult set = x.command(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("60")});
+    ASSERT_EQ(set.exitCode, 0) << set.out.toStdString();
+    QProcessEnvironment noDesktop;
+    noDesktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString());
+    QProcess& waiter = x.launch(kProgram, {QStringLiteral("--background")}, environment(noDesktop));
+    nudge();
+    QElapsedTimer idle;
+    idle.start();
+    ASSERT_TRUE(waitUntil([&] { return !childrenOf(waiter.processId()).empty(); }, 60000, 100))
+        << "no clock within the X server's minute" << testing_support::describe(waiter);
+    const qint64 startedAt = idle.elapsed();
+    EXPECT_GE(startedAt, 27000) << "the clock came on too soon";
+    EXPECT_LE(startedAt, 45000) << "the clock came on too late";
+    EXPECT_TRUE(waitForClock(waiter, int(std::max<qint64>(58000 - idle.elapsed(), 5000))));
+}
+
+namespace {
+
+// Whether the process watches files through inotify, as the waiting
+// program's watch on the desktop's settings does once it is set up.
+bool watchesFiles(qint64 pid)
+{
+    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(pid);
+    for (const QString& fd : QDir(folder).entryList(QDir::Files)) {
+        QFile info(folder + QLatin1Char('/') + fd);
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains("inotify wd:"))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The desktop's settings changed while the program waits, as the desktop's
+// own settings window changes them: from a lock at ten minutes (the clock
+// at nine and a half) to one minute, the clock comes on at half a minute of
+// idleness. KDE's file written anew over the old one; GNOME's key set by
+// gsettings into a keyfile backend.
+TEST_F(WaitingInTheBackground, FollowsTheDesktopsSettingsAsTheyChange)
+{
+    const testing_support::CommandResult off = x.command(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("off")});
+    ASSERT_EQ(off.exitCode, 0) << off.out.toStdString();
+    const QString config = dir.filePath(QStringLiteral("config"));
+    // As KDE's library writes it: a new file renamed over the old one.
+    const auto writeLocker = [&](const QByteArray& text) {
+        QDir().mkpath(config);
+        QSaveFile f(config + QStringLiteral("/kscreenlockerrc"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit());
+    };
+    const auto gsettings = [&](const char* delay) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.session"),
+                                              QStringLiteral("idle-delay"), QLatin1String(delay)});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    };
+    const struct {
+        const char* desktop;
+        std::function<void()> before, after;
+    } desktops[] = {
+        {"KDE", [&] { writeLocker("[Daemon]\nTimeout=10\n"); }, [&] { writeLocker("[Daemon]\nTimeout=1\n"); }},
+        {"GNOME", [&] { gsettings("600"); }, [&] { gsettings("60"); }},
+    };
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.desktop);
+        d.before();
+        QProcessEnvironment desktop;
+        desktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QLatin1String(d.desktop));
+        desktop.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+        QProcess& waiter = x.launch(kProgram, {QStringLiteral("--background")}, environment(desktop));
+        ASSERT_TRUE(waitUntil([&] { return watchesFiles(waiter.processId()); }, 30000))
+            << "the waiting program watches nothing" << testing_support::describe(waiter);
+        nudge();
+        QElapsedTimer idle;
+        idle.start();
+        d.after();
+        ASSERT_TRUE(waitUntil([&] { return !childrenOf(waiter.processId()).empty(); }, 90000, 100))
+            << "no clock after the change" << testing_support::describe(waiter);
+        EXPECT_GE(idle.elapsed(), 27000) << "the clock came on too soon";
+        EXPECT_LE(idle.elapsed(), 50000) << "the clock came on too late";
+        // The clock goes with the program that showed it.
+        const std::vector<qint64> clocks = childrenOf(waiter.processId());
+        XSession::stop(waiter);
+        ASSERT_TRUE(waitUntil([&] {
+            return std::none_of(clocks.begin(), clocks.end(),
+                                [](qint64 pid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); });
+        }, 10000));
+    }
 }
 
 // A second waiter in the same session says so and leaves; the end of the

@@ -74,3 +74,37 @@ TEST(Form, AnHourOfLateWakeUpsWakesOnceASecondAndStrikesEachPointOnce)
     EXPECT_EQ(f.Timer2.ticks(), f.Timer.ticks());
     EXPECT_EQ(h.platform.wakeups(), f.Timer.ticks());
 }
+
+// The program is asked before a dismissal ends it, while the window still
+// covers the screen (a screen saver locks the session there); a no keeps
+// the clock on, asked once a dismissal; the next yes ends it.
+TEST(Form, TheProgramIsAskedBeforeTheEndWhileTheWindowStillShows)
+{
+    NullFormHarness h;
+    Form1& f = *h.form;
+    f.run();
+    ASSERT_TRUE(h.window().shown());
+    int asked = 0;
+    bool shownWhenAsked = false;
+    bool answer = false;
+    h.mayEnd = [&] {
+        ++asked;
+        shownWhenAsked = h.window().shown().has_value();
+        return answer;
+    };
+
+    f.raiseClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(shownWhenAsked);
+    EXPECT_EQ(h.ends, 0);
+    EXPECT_FALSE(f.ended());
+    EXPECT_TRUE(h.window().shown()) << "refused, the clock went from the screen";
+
+    answer = true;
+    f.raiseKeyPress('a');
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(shownWhenAsked);
+    EXPECT_EQ(h.ends, 1);
+    EXPECT_TRUE(f.ended());
+    EXPECT_FALSE(h.window().shown());
+}

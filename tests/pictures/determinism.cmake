@@ -1,5 +1,9 @@
 # Runs the picture generator twice into fresh folders and compares every
-# file of both runs with each other and with the committed pictures.
+# file of both runs with each other, byte for byte, and with the committed
+# pictures. The C library's mathematics may round its last digit otherwise
+# after an update, which moves a channel of an edge's pixel by one level:
+# such a file is as committed where ImageMagick finds no pixel of it more
+# than one level away from the committed one.
 # Arguments: TOOL, REFERENCE (committed folder), WORK (scratch folder).
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/${run})
@@ -32,7 +36,14 @@ foreach(name ${made})
   if(NOT a STREQUAL b)
     list(APPEND failures "${name}: two runs differ")
   elseif(NOT a STREQUAL ref)
-    list(APPEND failures "${name}: differs from the committed file (run assets/make-pictures.sh)")
+    # 0.5 % of a channel's range: within one level of 255.
+    execute_process(COMMAND compare -metric AE -fuzz 0.5% ${WORK}/a/${name} ${REFERENCE}/${name} null:
+                    RESULT_VARIABLE status ERROR_VARIABLE farther OUTPUT_QUIET)
+    if(status EQUAL 0 AND farther STREQUAL "0")
+      message(STATUS "${name}: within one level of the committed file")
+    else()
+      list(APPEND failures "${name}: differs from the committed file (run assets/make-pictures.sh)")
+    endif()
   endif()
 endforeach()
 if(failures)
@@ -40,5 +51,5 @@ if(failures)
   message(FATAL_ERROR "${text}")
 endif()
 list(LENGTH made count)
-message(STATUS "${count} pictures identical in both runs and to the committed ones")
+message(STATUS "${count} pictures the same in both runs and as the committed ones")
 file(REMOVE_RECURSE ${WORK})

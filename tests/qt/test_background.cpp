@@ -64,17 +64,33 @@ TEST(IdleAfter, MinutesOrSecondsUpToADayAndNothingElse)
               "--background shows the clock on its own and takes no host's window; see shipclock --help");
 }
 
+// GCC 12 takes the empty optional text of a case table's `{}` for one left
+// uninitialised (a known false report of its, with optional strings in
+// aggregates); the table is as meant.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace {
+struct FileCase {
+    const char* name;
+    QByteArray contents;
+    settings::BackgroundChoices expected;
+    std::vector<const char*> warnedKeys;
+};
+}  // namespace
+
 TEST(BackgroundSettingsFile, ReadsItsKeysWarnsOfBadOnesAndWritesThemBack)
 {
-    const struct {
-        const char* name;
-        QByteArray contents;
-        settings::BackgroundChoices expected;
-        std::vector<const char*> warnedKeys;
-    } cases[] = {
-        {"both", "[Bells]\nAllDay=true\nVolume=40\n[ScreenSaver]\nIdleMinutes=25\n", {1500, true}, {}},
+    static const std::vector<FileCase> cases = {
+        {"all",
+         "[Bells]\nAllDay=true\nVolume=40\n[ScreenSaver]\nIdleMinutes=25\nLock=Always\n"
+         "LockCommand = swaylock -f -c '000000'\nScreenOffMinutes=0\n",
+         {1500, true, settings::LockChoice::Always, "swaylock -f -c '000000'", 0},
+         {}},
         {"none", "[Bells]\nVolume=40\n", {}, {}},
-        {"bad of each kind", "[Bells]\nAllDay=always\n[ScreenSaver]\nIdleMinutes=0\n", {}, {"AllDay", "IdleMinutes"}},
+        {"bad of each kind",
+         "[Bells]\nAllDay=always\n[ScreenSaver]\nIdleMinutes=0\nLock=sometimes\nScreenOffMinutes=1441\n",
+         {},
+         {"AllDay", "IdleMinutes", "Lock", "ScreenOffMinutes"}},
         {"seconds are for the command line", "[ScreenSaver]\nIdleMinutes=90s\n", {}, {"IdleMinutes"}},
         {"a misspelt key", "[ScreenSaver]\nIdleMinute=5\n", {}, {"IdleMinute"}},
     };
@@ -89,6 +105,9 @@ TEST(BackgroundSettingsFile, ReadsItsKeysWarnsOfBadOnesAndWritesThemBack)
         const auto choices = testing_support::readBackgroundSettings(path, [&](const QString& w) { warnings.push_back(w.toStdString()); });
         EXPECT_EQ(choices.idleSeconds, c.expected.idleSeconds) << c.name;
         EXPECT_EQ(choices.bellsAllDay, c.expected.bellsAllDay) << c.name;
+        EXPECT_EQ(choices.lock, c.expected.lock) << c.name;
+        EXPECT_EQ(choices.lockCommand, c.expected.lockCommand) << c.name;
+        EXPECT_EQ(choices.screenOffSeconds, c.expected.screenOffSeconds) << c.name;
         ASSERT_EQ(warnings.size(), c.warnedKeys.size()) << c.name;
         for (size_t i = 0; i < warnings.size(); ++i) {
             EXPECT_NE(warnings[i].find(path.toStdString()), std::string::npos) << warnings[i];
@@ -104,10 +123,10 @@ TEST(BackgroundSettingsFile, ReadsItsKeysWarnsOfBadOnesAndWritesThemBack)
     const QString path = dir.filePath(QStringLiteral("written/shipclock.conf"));
     QString error;
     ASSERT_TRUE(testing_support::writeBellSettings(path, settings::BellSettings{false, {}, 30}, error));
-    ASSERT_TRUE(testing_support::writeBackgroundSettings(path, settings::BackgroundSettings{7 * 60, true}, error));
+    ASSERT_TRUE(testing_support::writeBackgroundSettings(path, settings::BackgroundSettings{7 * 60, true, settings::LockChoice::Never, "xsecurelock", 0}, error));
     std::vector<std::string> warnings;
     const auto warn = [&](const QString& w) { warnings.push_back(w.toStdString()); };
-    EXPECT_EQ(settings::settle(testing_support::readBackgroundSettings(path, warn), {}), (settings::BackgroundSettings{7 * 60, true}));
+    EXPECT_EQ(settings::settle(testing_support::readBackgroundSettings(path, warn), {}), (settings::BackgroundSettings{7 * 60, true, settings::LockChoice::Never, "xsecurelock", 0}));
     EXPECT_EQ(settings::settle(testing_support::readBellSettings(path, warn), {}), (settings::BellSettings{false, {}, 30}));
     EXPECT_TRUE(warnings.empty());
 }
@@ -132,7 +151,7 @@ TEST(ClockArguments, EverySettingGivenReachesTheClockShown)
     settings::Settings odd;
     odd.bells = {false, settings::QuietHours{22 * 60, 7 * 60}, 40, settings::Watches::Dog, true};
     odd.display = {settings::Monitors::PrimaryDark, 40, true};
-    odd.background = {25 * 60, true};
+    odd.background = {25 * 60, true, settings::LockChoice::Always, "swaylock -f", 30 * 60};
     ASSERT_NE(odd.bells, settings::BellSettings{});
     ASSERT_NE(odd.display, settings::DisplaySettings{});
     ASSERT_NE(odd.background, settings::BackgroundSettings{});
@@ -156,7 +175,10 @@ TEST(ClockArguments, EverySettingGivenReachesTheClockShown)
     EXPECT_EQ(clock.action, CommandLine::Action::Clock);
     EXPECT_EQ(settings::settle({}, clock.settings), odd);
     for (const std::string& name : names)
-        EXPECT_EQ(std::count_if(args.begin(), args.end(), [&](const std::string& a) { return a.rfind(name, 0) == 0; }), 1)
+        // --lock is not --lock-command.
+        EXPECT_EQ(std::count_if(args.begin(), args.end(),
+                                [&](const std::string& a) { return a == name || a.rfind(name + "=", 0) == 0; }),
+                  1)
             << name;
 }
 

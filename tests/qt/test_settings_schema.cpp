@@ -56,8 +56,12 @@ public:
             error = "refused";
             return false;
         }
+        // As the stores do: an empty text is a key not kept.
         for (const auto& [name, text] : values)
-            texts_[keyOf(section, name)] = text;
+            if (text.empty())
+                texts_.erase(keyOf(section, name));
+            else
+                texts_[keyOf(section, name)] = text;
         return true;
     }
 
@@ -105,8 +109,12 @@ TEST(SettingsStores, TheFileAndTheRegistryTakeTheSameValuesAndWarnAlikeOfBadOnes
         {"Display", "Monitors", "primary-dark", ""},
         {"Display", "NightBrightness", "5", "=5 is not a whole percentage from 10 to 100; using 100"},
         {"Display", "Drift", "true", ""},
-        {"ScreenSaver", "IdleMinutes", "90s", "=90s is not whole minutes from 1 to 1440; using 10"},
+        {"ScreenSaver", "IdleMinutes", "90s",
+         "=90s is not whole minutes from 1 to 1440; using a little before the desktop's own time"},
         {"Bells", "AllDay", "true", ""},
+        {"ScreenSaver", "Lock", "ALWAYS", ""},
+        {"ScreenSaver", "LockCommand", " swaylock -f ", ""},
+        {"ScreenSaver", "ScreenOffMinutes", "0", ""},
     };
     for (const bool flat : {false, true}) {
         MemoryStore store(flat);
@@ -131,8 +139,53 @@ TEST(SettingsStores, TheFileAndTheRegistryTakeTheSameValuesAndWarnAlikeOfBadOnes
         EXPECT_EQ(settled.bells.watches, settings::Watches::Dog);
         EXPECT_FALSE(settled.bells.newYear);
         EXPECT_EQ(settled.display, (settings::DisplaySettings{settings::Monitors::PrimaryDark, 100, true}));
-        EXPECT_EQ(settled.background, (settings::BackgroundSettings{10 * 60, true}));
+        EXPECT_EQ(settled.background,
+                  (settings::BackgroundSettings{std::nullopt, true, settings::LockChoice::Always, "swaylock -f", 0}));
     }
+}
+
+// The hand-back's rows: each value the store takes, and what a bad one
+// leaves in force.
+TEST(SettingsStores, TheLockTheLockCommandAndTheTimeOnScreen)
+{
+    const settings::BackgroundSettings defaults;
+    const struct {
+        const char* name;
+        const char* text;
+        settings::BackgroundSettings expected;
+        const char* warning;  // after the place and key; empty for a good value
+    } values[] = {
+        {"Lock", "desktop", defaults, ""},
+        {"Lock", " Never ", {std::nullopt, false, settings::LockChoice::Never, "", 3600}, ""},
+        {"Lock", "sometimes", defaults, "=sometimes is not desktop, always or never; using desktop"},
+        {"Lock", "", defaults, "= is not desktop, always or never; using desktop"},
+        {"LockCommand", "xsecurelock", {std::nullopt, false, settings::LockChoice::Desktop, "xsecurelock", 3600}, ""},
+        {"LockCommand", "", defaults, ""},
+        {"LockCommand", "swaylock\x07", defaults,
+         "=swaylock\\x07 is not one line of text; using the desktop's own locker"},
+        {"ScreenOffMinutes", "0", {std::nullopt, false, settings::LockChoice::Desktop, "", 0}, ""},
+        {"ScreenOffMinutes", "1440", {std::nullopt, false, settings::LockChoice::Desktop, "", 86400}, ""},
+        {"ScreenOffMinutes", "1441", defaults, "=1441 is not whole minutes from 0 (never) to 1440; using 60"},
+        {"ScreenOffMinutes", "-1", defaults, "=-1 is not whole minutes from 0 (never) to 1440; using 60"},
+        {"ScreenOffMinutes", "30s", defaults, "=30s is not whole minutes from 0 (never) to 1440; using 60"},
+        {"IdleMinutes", "1", {60, false, settings::LockChoice::Desktop, "", 3600}, ""},
+        {"IdleMinutes", "0", defaults,
+         "=0 is not whole minutes from 1 to 1440; using a little before the desktop's own time"},
+    };
+    for (const auto& v : values) {
+        MemoryStore store(false);
+        store.set("ScreenSaver", v.name, v.text);
+        settings::Choices choices;
+        const std::vector<std::string> warnings = readWarnings(store, choices);
+        EXPECT_EQ(settings::settle(choices, {}).background, v.expected) << v.name << "=" << v.text;
+        std::vector<std::string> expected;
+        if (*v.warning)
+            expected.push_back(store.place() + ": [ScreenSaver] " + v.name + v.warning);
+        EXPECT_EQ(warnings, expected) << v.name << "=" << v.text;
+    }
+    EXPECT_EQ(defaults.screenOffSeconds, 3600);
+    EXPECT_EQ(defaults.lock, settings::LockChoice::Desktop);
+    EXPECT_FALSE(defaults.idleSeconds);
 }
 
 // A registry value may hold line ends, and either store bytes that are not
@@ -181,7 +234,7 @@ TEST(SettingsStores, WhatIsWrittenReadsBackPartByPart)
     settings::Settings chosen;
     chosen.bells = {false, settings::QuietHours{23 * 60 + 15, 6 * 60 + 45}, 35, settings::Watches::Dog, true};
     chosen.display = {settings::Monitors::Primary, 40, true};
-    chosen.background = {25 * 60, true};
+    chosen.background = {25 * 60, true, settings::LockChoice::Never, "swaylock -f", 30 * 60};
     for (const bool flat : {false, true}) {
         MemoryStore store(flat);
         std::string error;
@@ -196,6 +249,16 @@ TEST(SettingsStores, WhatIsWrittenReadsBackPartByPart)
         ASSERT_TRUE(settings::write(store, chosen, {settings::Part::Background}, error));
         EXPECT_EQ(settings::settle(settings::read(store, kAllParts, {}), {}), chosen);
         EXPECT_EQ(store.size(), settings::keys().size());
+
+        // An idle time set back to before the desktop's, and the desktop's
+        // own locker, are taken out of the store, not written as defaults.
+        settings::Settings unset = chosen;
+        unset.background.idleSeconds.reset();
+        unset.background.lockCommand.clear();
+        ASSERT_TRUE(settings::write(store, unset, {settings::Part::Background}, error));
+        EXPECT_EQ(settings::settle(settings::read(store, kAllParts, {}), {}), unset);
+        EXPECT_FALSE(store.value("ScreenSaver", "IdleMinutes"));
+        EXPECT_FALSE(store.value("ScreenSaver", "LockCommand"));
 
         store.refuse_ = true;
         EXPECT_FALSE(settings::write(store, chosen, kAllParts, error));
@@ -241,30 +304,40 @@ TEST(SettingsDialogModel, EnablesByTheBellsQuietHoursAndTheBackgroundAndKeepsQui
     EXPECT_EQ(model.chosen().bells.quietHours, settings::QuietHours{});
 
     const struct {
-        bool bells, quiet, background;
+        bool bells, quiet, background, idleSet;
         std::vector<Control> enabled;  // of those that can be disabled
     } cases[] = {
-        {true, false, false, {Control::Quiet, Control::Watches, Control::NewYear}},
-        {true, true, true,
-         {Control::Quiet, Control::QuietFrom, Control::QuietTo, Control::Watches, Control::NewYear,
-          Control::IdleMinutes, Control::BellsAllDay}},
-        {false, true, true, {Control::IdleMinutes}},
-        {false, false, false, {}},
+        {true, false, false, true, {Control::Quiet, Control::Watches, Control::NewYear}},
+        {true, true, true, true,
+         {Control::Quiet, Control::QuietFrom, Control::QuietTo, Control::Watches, Control::NewYear, Control::IdleWhen,
+          Control::IdleMinutes, Control::BellsAllDay, Control::Lock, Control::ScreenOffMinutes}},
+        {false, true, true, true, {Control::IdleWhen, Control::IdleMinutes, Control::Lock, Control::ScreenOffMinutes}},
+        // Before the desktop: no minutes to set.
+        {false, true, true, false, {Control::IdleWhen, Control::Lock, Control::ScreenOffMinutes}},
+        {false, false, false, false, {}},
     };
-    const Control switchable[] = {Control::Quiet,   Control::QuietFrom,   Control::QuietTo,    Control::Watches,
-                                  Control::NewYear, Control::IdleMinutes, Control::BellsAllDay};
+    const Control switchable[] = {Control::Quiet,       Control::QuietFrom,   Control::QuietTo, Control::Watches,
+                                  Control::NewYear,     Control::IdleWhen,    Control::IdleMinutes,
+                                  Control::BellsAllDay, Control::Lock,        Control::ScreenOffMinutes};
     for (const auto& c : cases) {
         model.settings.bells.enabled = c.bells;
         model.quiet = c.quiet;
         model.background = c.background;
+        model.settings.background.idleSeconds = c.idleSet ? std::optional(600) : std::nullopt;
         for (Control control : switchable) {
             const bool expected = std::find(c.enabled.begin(), c.enabled.end(), control) != c.enabled.end();
             EXPECT_EQ(model.enabled(control), expected)
-                << "bells " << c.bells << " quiet " << c.quiet << " background " << c.background << " control "
-                << int(control);
+                << "bells " << c.bells << " quiet " << c.quiet << " background " << c.background << " idle set "
+                << c.idleSet << " control " << int(control);
         }
         EXPECT_TRUE(model.enabled(Control::Volume) && model.enabled(Control::Monitors));
     }
+    // The idle box suggests the old default where none is set, and shows a
+    // set time in whole minutes.
+    EXPECT_EQ(settings::DialogModel::of(s, true).idleMinutesShown, 10);
+    s.background.idleSeconds = 90;
+    EXPECT_EQ(settings::DialogModel::of(s, true).idleMinutesShown, 1);
+    EXPECT_EQ(settings::DialogModel::of(s, true).chosen().background.idleSeconds, 90);
     model.quiet = true;
     model.quietShown = {23 * 60, 5 * 60};
     EXPECT_EQ(model.chosen().bells.quietHours, model.quietShown);
@@ -272,4 +345,6 @@ TEST(SettingsDialogModel, EnablesByTheBellsQuietHoursAndTheBackgroundAndKeepsQui
     EXPECT_EQ(settings::volumeSlider().low, settings::kMinVolume);
     EXPECT_EQ(settings::nightBrightnessSlider().low, settings::kMinNightBrightness);
     EXPECT_EQ(settings::idleMinutesRange().high, 24 * 60);
+    EXPECT_EQ(settings::screenOffMinutesRange().low, 0);
+    EXPECT_EQ(settings::lockShown().front(), settings::LockChoice::Desktop);
 }

@@ -3,6 +3,7 @@
 // (platform.advance), and the window records what the form showed it.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "form/form1.h"
@@ -23,7 +24,8 @@ struct NullFormHarness {
         screen.pixelWidth = pixelWidth;
         screen.pixelHeight = pixelHeight;
         form = std::make_unique<Form1>(
-            rt::Services{platform, clock, locale, player, screen, "/opt/shipclock", [this] { ++ends; }});
+            rt::Services{platform, clock, locale, player, screen, "/opt/shipclock", [this] { ++ends; },
+                         [this] { return mayEnd ? mayEnd() : true; }});
     }
 
     rt::null::NullFormWindow& window() { return static_cast<rt::null::NullFormWindow&>(form->window()); }
@@ -33,6 +35,8 @@ struct NullFormHarness {
     rt::null::NullLocale locale;
     RecordingPlayer player;
     int ends = 0;
+    // The program's word before an end; none: yes.
+    std::function<bool()> mayEnd;
     std::unique_ptr<Form1> form;
 };
 

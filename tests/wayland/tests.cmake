@@ -18,3 +18,14 @@ add_dependencies(wayland_idle_tests shipclock idle_inhibitor)
 shipclock_deadline(deadline 240)
 gtest_discover_tests(wayland_idle_tests PROPERTIES LABELS e2e TIMEOUT 240 DISCOVERY_TIMEOUT 60)
 shipclock_test_environment(wayland_idle_tests_TESTS QT_QPA_PLATFORM=offscreen ${deadline})
+
+# The clock and KDE's own screen locker: held off while the clock shows,
+# locked before it ends, given its schedule back when the clock is killed.
+add_executable(screen_locker_tests ${CMAKE_CURRENT_LIST_DIR}/test_screen_locker.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
+target_include_directories(screen_locker_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(screen_locker_tests PRIVATE shipclock_core shipclock_runtime_qt GTest::gtest)
+target_compile_definitions(screen_locker_tests PRIVATE SHIPCLOCK_PROGRAM="$<TARGET_FILE:shipclock>")
+add_dependencies(screen_locker_tests shipclock)
+shipclock_deadline(deadline 300)
+gtest_discover_tests(screen_locker_tests PROPERTIES LABELS e2e TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+shipclock_test_environment(screen_locker_tests_TESTS QT_QPA_PLATFORM=offscreen ${deadline})

@@ -136,8 +136,8 @@ protected:
     // The screen saver the user had before installing; nothing removes it.
     void chooseSaver(const std::optional<QString>& saver, const std::optional<QString>& active) const
     {
-        windows_test::putRegistryValue(prefix_, kDesktopKey, kSaver, saver);
-        windows_test::putRegistryValue(prefix_, kDesktopKey, kSaverActive, active);
+        ASSERT_TRUE(windows_test::putRegistryValue(prefix_, kDesktopKey, kSaver, saver));
+        ASSERT_TRUE(windows_test::putRegistryValue(prefix_, kDesktopKey, kSaverActive, active));
     }
 
     std::optional<QString> desktopValue(const QString& name) const
@@ -200,7 +200,7 @@ TEST_F(WindowsSetup, ASilentInstallMakesTheClockTheUsersScreenSaver)
     PulseServer server;
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     WineSession wine(1024, 768, server.address());
-    chooseSaver(kEarlierSaver, QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(chooseSaver(kEarlierSaver, QStringLiteral("0")));
 
     ASSERT_EQ(install(), 0);
     expectInstalledFiles(folders_);
@@ -296,11 +296,12 @@ class WindowsUninstall : public WindowsSetup, public ::testing::WithParamInterfa
 TEST_P(WindowsUninstall, LeavesNothingAndGivesTheScreenSaverBack)
 {
     const UninstallCase& c = GetParam();
-    chooseSaver(c.earlier, c.earlierActive);
+    ASSERT_NO_FATAL_FAILURE(chooseSaver(c.earlier, c.earlierActive));
     ASSERT_EQ(install(), 0);
     ASSERT_TRUE(windows_test::setRegistryValue(prefix_, kSettingsKey, QStringLiteral("Volume"), QStringLiteral("40")));
-    if (c.chosen)
-        windows_test::setRegistryValue(prefix_, kDesktopKey, kSaver, *c.chosen);
+    if (c.chosen) {
+        ASSERT_TRUE(windows_test::setRegistryValue(prefix_, kDesktopKey, kSaver, *c.chosen));
+    }
     ASSERT_TRUE(QDir().mkpath(keptUninstaller()));
     ASSERT_TRUE(QFile::copy(folders_.install + QStringLiteral("/uninstall.exe"),
                             keptUninstaller() + QStringLiteral("/uninstall.exe")));
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
 // uninstaller gives back.
 TEST_F(WindowsSetup, InstallingAgainKeepsTheSettingsAndMendsWhatIsMissing)
 {
-    chooseSaver(kEarlierSaver, QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(chooseSaver(kEarlierSaver, QStringLiteral("0")));
     ASSERT_EQ(install(), 0);
     const QMap<QString, QString> settings{{QStringLiteral("Enabled"), QStringLiteral("false")},
                                           {QStringLiteral("QuietHours"), QStringLiteral("11:00-13:00")},

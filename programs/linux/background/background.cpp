@@ -6,15 +6,19 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bells/all_day_ringer.h"
 #include "programs/linux/background/child_program.h"
 #include "programs/linux/background/clock_arguments.h"
+#include "programs/linux/background/desktop_watch.h"
 #include "programs/linux/background/idle_mutter.h"
 #include "programs/linux/background/idle_source.h"
 #include "programs/linux/background_lock.h"
+#include "programs/linux/session_lock.h"
+#include "programs/linux/desktop_settings.h"
 #include "programs/linux/settings_store.h"
 #include "programs/linux/termination.h"
 #include "runtime/qt/program_file.h"
@@ -58,6 +62,51 @@ std::string clockProgram()
     return ::access(beside.c_str(), X_OK) == 0 ? beside : rt::qt::executableFile();
 }
 
+// The session's idle source, watching for `seconds` of idleness to start
+// the clock; nullptr, with why, when there is none or it refuses.
+std::unique_ptr<IdleSource> watchIdleness(int seconds, ChildProgram& clock, std::string& error)
+{
+    std::string missing;
+    std::unique_ptr<IdleSource> idle = openIdleSource(missing);
+    if (!idle) {
+        error = "cannot tell when the desktop is idle: " + missing;
+        return nullptr;
+    }
+    idle->onIdle = [&clock, seconds] {
+        // What holds a screen saver off holds the clock off; and a clock
+        // under the desktop's lock screen would meet the user after the
+        // unlock, to lock the session again on its dismissal.
+        if (!clock.running() && !sessionInhibitsIdleness() && !programs::desktop::sessionLocked())
+            clock.start(kIdleSecondsVariable, std::to_string(seconds));
+    };
+    idle->onLost = [](const std::string& why) {
+        complain(why + "; the session has ended");
+        QCoreApplication::exit(1);
+    };
+    if (std::string why; !idle->watch(seconds * 1000, why)) {
+        error = idle->name() + " refused to watch for idleness: " + why;
+        return nullptr;
+    }
+    return idle;
+}
+
+// Says each of the desktop's odd settings once, however often they are read.
+void complainOnce(const std::string& text)
+{
+    static std::set<std::string> said;
+    if (said.insert(text).second)
+        complain(text);
+}
+
+// The idleness the clock waits for: the user's, or a little before the
+// desktop would dim, blank or lock the screens, as its settings say now.
+int idleSecondsNow(const settings::BackgroundSettings& settings)
+{
+    if (settings.idleSeconds)
+        return *settings.idleSeconds;
+    return programs::desktop::idleSecondsBefore(programs::desktop::readDesktopTimes(complainOnce));
+}
+
 int wait(const settings::BackgroundSettings& settings, const settings::BellSettings& bells,
          const std::vector<std::string>& clockArgs)
 {
@@ -65,12 +114,6 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
         std::printf("shipclock: the clock already waits in the background in this session (process %d)\n",
                     int(holder));
         return 0;
-    }
-    std::string missing;
-    const std::unique_ptr<programs::background::IdleSource> idle = programs::background::openIdleSource(missing);
-    if (!idle) {
-        complain("cannot tell when the desktop is idle: " + missing);
-        return 2;
     }
 
     programs::background::ChildProgram clock(clockProgram(), clockArgs);
@@ -84,18 +127,30 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
             complain("the clock ended with exit code " + std::to_string(code) + "; waiting for the next idle period");
     };
 
-    idle->onIdle = [&clock] {
-        // What holds a screen saver off holds the clock off.
-        if (!clock.running() && !programs::background::sessionInhibitsIdleness())
-            clock.start();
-    };
-    idle->onLost = [](const std::string& why) {
-        complain(why + "; the session has ended");
-        QCoreApplication::exit(1);
-    };
-    if (std::string error; !idle->watch(settings.idleSeconds * 1000, error)) {
-        complain(idle->name() + " refused to watch for idleness: " + error);
+    int idleSeconds = idleSecondsNow(settings);
+    std::string error;
+    std::unique_ptr<programs::background::IdleSource> idle = watchIdleness(idleSeconds, clock, error);
+    if (!idle) {
+        complain(error);
         return 2;
+    }
+    // Where the idle time follows the desktop's, a change in the desktop's
+    // settings has the session's idle source opened afresh for the new time.
+    std::unique_ptr<programs::background::DesktopWatch> desktop;
+    if (!settings.idleSeconds) {
+        desktop = std::make_unique<programs::background::DesktopWatch>();
+        desktop->onChanged = [&] {
+            const int now = idleSecondsNow(settings);
+            if (now == idleSeconds)
+                return;
+            std::string why;
+            if (auto source = watchIdleness(now, clock, why)) {
+                idle = std::move(source);
+                idleSeconds = now;
+            } else {
+                complain(why + "; the idle time stays " + std::to_string(idleSeconds) + " s");
+            }
+        };
     }
     std::unique_ptr<BellsAllDay> allDay;
     if (settings.bellsAllDay)

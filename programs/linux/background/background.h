@@ -17,6 +17,12 @@ namespace programs::background {
 // The name of the waiting program's file, beside the clock's.
 inline constexpr const char* kBackgroundProgram = "shipclock-background";
 
+// The variable in which the waiting program tells the clock it starts how
+// many seconds the desktop had been idle by then: the clock counts its
+// time on screen on from there, to lock the session on the user's return
+// where the desktop would have.
+inline constexpr const char* kIdleSecondsVariable = "SHIPCLOCK_IDLE_SECONDS";
+
 // Reads the settings file under the command line's choices and waits until
 // the session ends or SIGTERM comes; returns the exit status.
 int runBackground(int argc, char** argv, const programs::desktop::CommandLine& commandLine);

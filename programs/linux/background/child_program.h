@@ -18,7 +18,14 @@ public:
 
     const std::string& program() const { return program_; }
     bool running() const { return process_.state() != QProcess::NotRunning; }
-    void start() { process_.start(); }
+    // Starts it, with this variable set in its environment over ours.
+    void start(const std::string& name, const std::string& value)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+        process_.setProcessEnvironment(environment);
+        process_.start();
+    }
     // Asks it to end, and ends it outright if it has not after `graceMs`.
     void stop(int graceMs);
 

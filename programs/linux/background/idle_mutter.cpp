@@ -34,7 +34,17 @@ std::unique_ptr<MutterIdleSource> MutterIdleSource::open(IdleOffers& offers)
 }
 
 MutterIdleSource::MutterIdleSource() = default;
-MutterIdleSource::~MutterIdleSource() = default;
+// Mutter keeps a client's watches while its connection lasts, and the
+// session bus's lasts as long as the program: a source made afresh for a
+// new idle time takes its own out.
+MutterIdleSource::~MutterIdleSource()
+{
+    if (!monitor_)
+        return;
+    for (const uint watch : {idleWatch_, activeWatch_})
+        if (watch != 0)
+            monitor_->asyncCall(QStringLiteral("RemoveWatch"), watch);
+}
 
 bool MutterIdleSource::watch(int idleMs, std::string& error)
 {

@@ -19,8 +19,10 @@
 #include "programs/forms.h"
 #include "programs/linux/background/background.h"
 #include "programs/linux/clock/display_sound.h"
+#include "programs/linux/clock/hand_back.h"
 #include "programs/linux/clock/settings_dialog.h"
 #include "programs/linux/command_line.h"
+#include "programs/linux/desktop_settings.h"
 #include "programs/linux/program_arguments.h"
 #include "programs/linux/settings_store.h"
 #include "programs/linux/termination.h"
@@ -64,6 +66,19 @@ void handOverToTheBackgroundProgram(char** argv)
     platform.run();
 }
 
+void complainOf(const std::string& text)
+{
+    complain(QString::fromStdString(text));
+}
+
+// How long the desktop had been idle when the clock came on, as the waiting
+// program that started it says; none when started otherwise.
+long long idleSecondsAtStart()
+{
+    const char* given = std::getenv(programs::background::kIdleSecondsVariable);
+    return given ? settings::parseIdleAfter(std::string(given) + 's').value_or(0) : 0;
+}
+
 // One clock on every monitor, or the clock in the host's window.
 int runClock(rt::Platform& platform, const rt::HostRequest& request, const settings::Settings& settled)
 {
@@ -85,17 +100,39 @@ int runClock(rt::Platform& platform, const rt::HostRequest& request, const setti
         sound = std::make_unique<programs::clock::DisplaySoundPlayer>(makePlayer);
     else
         sound = makePlayer();
+    // A clock over the monitors stands in for the desktop's blank screen; a
+    // host's window is the host's own business.
+    std::unique_ptr<programs::clock::HandBack> handBack;
+    std::function<void()> endShell;
+    rt::Services services = platform.services(*sound);
+    if (!host) {
+        handBack = std::make_unique<programs::clock::HandBack>(programs::clock::HandBack::Input{
+            settled.background, programs::desktop::readDesktopTimes(complainOf), idleSecondsAtStart(), complainOf,
+            [&] {
+                if (handBack->mayEnd())
+                    endShell();
+            }});
+        services.mayEnd = [&handBack] { return handBack->mayEnd(); };
+    }
     // A clock in a window of a whole monitor claims the display's sound once,
     // and keeps its claim for good.
-    shell::Shell shell(platform.monitors(), host.get(), platform.services(*sound),
+    shell::Shell shell(platform.monitors(), host.get(), std::move(services),
                        programs::clockForms(settled, programs::ownDatesBook(platform.userFiles(), [](const std::string& line) {
                                                 complain(QString::fromStdString(line));
                                             }),
                                             [] { programs::clock::takeDisplaySound(); }));
-    programs::desktop::endOnTermination([&shell] { shell.end(); });
+    endShell = [&shell] { shell.end(); };
+    // Told to end, it locks first where it would on the user's return, and
+    // ends whether or not the lock came.
+    programs::desktop::endOnTermination([&] {
+        if (handBack)
+            handBack->mayEnd();
+        shell.end();
+    });
     // A start-up that ends the program has told the platform, and the loop
     // then ends it at once.
-    shell.start();
+    if (shell.start() && handBack)
+        handBack->start();
     platform.run();
 }
 }  // namespace
@@ -125,13 +162,12 @@ int main(int argc, char** argv)
         std::fflush(nullptr);
         std::_Exit(status);
     }
-    // The settings window shows the waiting program's settings as well.
+    // The settings window shows the waiting program's settings as well, and
+    // the clock hands the session back to the desktop as they say.
     const QString settingsFile = programs::desktop::settingsFilePath();
     using settings::Part;
     const settings::Settings settled = settings::settle(
-        commandLine.action == CommandLine::Action::Settings
-            ? programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display, Part::Background}, complain)
-            : programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display}, complain),
+        programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display, Part::Background}, complain),
         commandLine.settings);
 
     std::string missing;

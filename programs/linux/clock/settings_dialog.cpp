@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -20,9 +21,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "programs/linux/autostart.h"
+#include "programs/linux/desktop_settings.h"
 #include "runtime/qt/program_file.h"
 #include "runtime/user_files.h"
 #include "settings/dialog_model.h"
@@ -87,13 +90,46 @@ QString monitorsLabel(settings::Monitors monitors)
     return SettingsDialog::tr("All monitors");
 }
 
+// How long, as the sentences about the desktop's times say it: "5 minutes",
+// "4 minutes 30 seconds", "45 seconds".
+QString duration(int seconds)
+{
+    const int minutes = seconds / settings::kSecondsPerMinute;
+    const int rest = seconds % settings::kSecondsPerMinute;
+    QStringList parts;
+    if (minutes > 0)
+        parts << (minutes == 1 ? SettingsDialog::tr("%n minute", nullptr, minutes)
+                               : SettingsDialog::tr("%n minutes", nullptr, minutes));
+    if (rest > 0 || minutes == 0)
+        parts << (rest == 1 ? SettingsDialog::tr("%n second", nullptr, rest) : SettingsDialog::tr("%n seconds", nullptr, rest));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString lockLabel(settings::LockChoice choice)
+{
+    switch (choice) {
+    case settings::LockChoice::Always:
+        return SettingsDialog::tr("Always");
+    case settings::LockChoice::Never:
+        return SettingsDialog::tr("Never");
+    case settings::LockChoice::Desktop:
+        break;
+    }
+    return SettingsDialog::tr("Where the desktop would have locked it");
+}
+
 }  // namespace
 
-SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidget* parent, QString program)
+SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidget* parent, QString program,
+                               std::optional<programs::desktop::DesktopTimes> desktop)
     : QDialog(parent), store_(input.store), files_(input.files),
       program_(program.isEmpty() ? QString::fromStdString(rt::qt::executableFile()) : std::move(program)),
       striker_(input.bell, input.makePlayer),
-      datesExample_(input.datesExample)
+      datesExample_(input.datesExample),
+      desktop_(desktop ? std::move(*desktop) : programs::desktop::readDesktopTimes([](const std::string& warning) {
+          std::fprintf(stderr, "shipclock: %s\n", warning.c_str());
+      })),
+      lockCommand_(input.settings.background.lockCommand)
 {
     backgroundBefore_ = programs::desktop::autostartEnabled();
     const settings::DialogModel model = settings::DialogModel::of(input.settings, backgroundBefore_);
@@ -150,18 +186,10 @@ SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidg
     dates->setObjectName(QStringLiteral("dates"));
     dates->setToolTip(tr("Days of your own to show with the holidays, kept in %1")
                           .arg(QFile::decodeName(QByteArray::fromStdString(files_.ownDatesPath()))));
-    background_ = new QCheckBox(tr("Show the clock after"), this);
+    background_ = new QCheckBox(tr("Show the clock after idleness"), this);
     background_->setObjectName(QStringLiteral("background"));
     background_->setChecked(backgroundBefore_);
-    idleMinutes_ = new QSpinBox(this);
-    idleMinutes_->setObjectName(QStringLiteral("idleMinutes"));
-    idleMinutes_->setRange(settings::idleMinutesRange().low, settings::idleMinutesRange().high);
-    idleMinutes_->setValue(std::max(1, waiting.idleSeconds / settings::kSecondsPerMinute));
-    auto* backgroundRow = new QHBoxLayout;
-    backgroundRow->addWidget(background_);
-    backgroundRow->addWidget(idleMinutes_);
-    backgroundRow->addWidget(new QLabel(tr("minutes of idleness"), this));
-    backgroundRow->addStretch();
+    addIdleControls(model);
     bellsAllDay_ = new QCheckBox(tr("Strike the bells all day"), this);
     bellsAllDay_->setObjectName(QStringLiteral("bellsAllDay"));
     bellsAllDay_->setToolTip(tr("Also while the clock is not on screen"));
@@ -179,13 +207,16 @@ SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidg
     layout->addLayout(watchesRow);
     layout->addWidget(newYear_);
     addDisplayControls(layout, model.settings.display);
-    layout->addLayout(backgroundRow);
+    layout->addWidget(background_);
+    layout->addLayout(idleBox_);
     layout->addWidget(bellsAllDay_);
     layout->addWidget(buttons);
 
     connect(bells_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
     connect(quiet_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
     connect(background_, &QCheckBox::toggled, this, &SettingsDialog::enableControls);
+    connect(idleBeforeDesktop_, &QRadioButton::toggled, this, &SettingsDialog::enableControls);
+    connect(idleMinutes_, &QSpinBox::valueChanged, this, &SettingsDialog::enableControls);
     connect(volume_, &QSlider::valueChanged, this, &SettingsDialog::showVolume);
     connect(tryBell, &QPushButton::clicked, this, [this] { striker_.strike(volume_->value()); });
     connect(dates, &QPushButton::clicked, this, &SettingsDialog::openOwnDates);
@@ -210,7 +241,16 @@ settings::DialogModel SettingsDialog::shown() const
     d.nightBrightness = nightBrightness_->value();
     d.drift = drift_->isChecked();
     m.background = background_->isChecked();
-    m.settings.background = {idleMinutes_->value() * settings::kSecondsPerMinute, bellsAllDay_->isChecked()};
+    settings::BackgroundSettings& w = m.settings.background;
+    m.idleMinutesShown = idleMinutes_->value();
+    if (idleBeforeDesktop_->isChecked())
+        w.idleSeconds.reset();
+    else
+        w.idleSeconds = m.idleMinutesShown * settings::kSecondsPerMinute;
+    w.bellsAllDay = bellsAllDay_->isChecked();
+    w.lock = settings::LockChoice(lock_->currentData().toInt());
+    w.lockCommand = lockCommand_;
+    w.screenOffSeconds = screenOffMinutes_->value() * settings::kSecondsPerMinute;
     return m;
 }
 
@@ -257,6 +297,103 @@ void SettingsDialog::showNightBrightness(int percent)
     nightBrightnessText_->setText(tr("%1 %").arg(percent));
 }
 
+// What the desktop does by itself beside what the clock does: when it
+// locks and blanks, the clock's idle time before it or set, the lock on the
+// user's return and the time on screen before the screens are left to the
+// desktop.
+void SettingsDialog::addIdleControls(const settings::DialogModel& model)
+{
+    const settings::BackgroundSettings& waiting = model.settings.background;
+    const int before = programs::desktop::idleSecondsBefore(desktop_);
+
+    desktopTimes_ = new QLabel(desktopTimesText(desktop_), this);
+    desktopTimes_->setObjectName(QStringLiteral("desktopTimes"));
+    desktopTimes_->setWordWrap(true);
+
+    idleBeforeDesktop_ = new QRadioButton(
+        desktop_.lockSeconds || desktop_.blankSeconds
+            ? tr("A little before the desktop: after %1 of idleness").arg(duration(before))
+            : tr("After %1 of idleness, as the desktop does nothing by itself").arg(duration(before)),
+        this);
+    idleBeforeDesktop_->setObjectName(QStringLiteral("idleBeforeDesktop"));
+    idleSet_ = new QRadioButton(tr("After"), this);
+    idleSet_->setObjectName(QStringLiteral("idleSet"));
+    (waiting.idleSeconds ? idleSet_ : idleBeforeDesktop_)->setChecked(true);
+    idleMinutes_ = new QSpinBox(this);
+    idleMinutes_->setObjectName(QStringLiteral("idleMinutes"));
+    idleMinutes_->setRange(settings::idleMinutesRange().low, settings::idleMinutesRange().high);
+    idleMinutes_->setValue(model.idleMinutesShown);
+    auto* setRow = new QHBoxLayout;
+    setRow->addWidget(idleSet_);
+    setRow->addWidget(idleMinutes_);
+    setRow->addWidget(new QLabel(tr("minutes of idleness"), this));
+    setRow->addStretch();
+
+    idleWarning_ = new QLabel(this);
+    idleWarning_->setObjectName(QStringLiteral("idleWarning"));
+    idleWarning_->setWordWrap(true);
+    idleWarning_->setStyleSheet(QStringLiteral("color: #b00000"));
+
+    lock_ = new QComboBox(this);
+    lock_->setObjectName(QStringLiteral("lock"));
+    for (const settings::LockChoice choice : settings::lockShown())
+        lock_->addItem(lockLabel(choice), int(choice));
+    lock_->setCurrentIndex(lock_->findData(int(waiting.lock)));
+    auto* lockRow = new QHBoxLayout;
+    lockRow->addWidget(new QLabel(tr("Lock the session when you come back"), this));
+    lockRow->addWidget(lock_, 1);
+
+    screenOffMinutes_ = new QSpinBox(this);
+    screenOffMinutes_->setObjectName(QStringLiteral("screenOffMinutes"));
+    screenOffMinutes_->setRange(settings::screenOffMinutesRange().low, settings::screenOffMinutesRange().high);
+    screenOffMinutes_->setSpecialValueText(tr("never"));
+    screenOffMinutes_->setValue(waiting.screenOffSeconds / settings::kSecondsPerMinute);
+    auto* screenOffRow = new QHBoxLayout;
+    screenOffRow->addWidget(new QLabel(tr("Leave the screens to the desktop after"), this));
+    screenOffRow->addWidget(screenOffMinutes_);
+    screenOffRow->addWidget(new QLabel(tr("minutes on screen"), this));
+    screenOffRow->addStretch();
+
+    // Under the switch that turns them on.
+    idleBox_ = new QVBoxLayout;
+    idleBox_->setContentsMargins(fontMetrics().horizontalAdvance(QStringLiteral("MM")), 0, 0, 0);
+    idleBox_->addWidget(desktopTimes_);
+    idleBox_->addWidget(idleBeforeDesktop_);
+    idleBox_->addLayout(setRow);
+    idleBox_->addWidget(idleWarning_);
+    idleBox_->addLayout(lockRow);
+    idleBox_->addLayout(screenOffRow);
+}
+
+QString SettingsDialog::desktopTimesText(const programs::desktop::DesktopTimes& desktop)
+{
+    QStringList said;
+    if (desktop.lockSeconds)
+        said << tr("Your desktop locks the screen after %1.").arg(duration(*desktop.lockSeconds));
+    if (desktop.blankSeconds && (!desktop.lockSeconds || *desktop.blankSeconds < *desktop.lockSeconds))
+        said << (desktop.lockSeconds ? tr("It dims or blanks the screens after %1.")
+                                     : tr("Your desktop dims or blanks the screens after %1."))
+                    .arg(duration(*desktop.blankSeconds));
+    if (said.isEmpty())
+        said << tr("Your desktop neither blanks nor locks the screens by itself.");
+    return said.join(QLatin1Char(' '));
+}
+
+// A set idle time that the desktop's lock or blank comes before: the clock
+// would start under the lock, or on screens already dark.
+void SettingsDialog::showIdleWarning(std::optional<int> idleSeconds)
+{
+    QString warning;
+    if (idleSeconds && background_->isChecked()) {
+        if (desktop_.lockSeconds && *idleSeconds >= *desktop_.lockSeconds)
+            warning = tr("The clock would come on after your desktop has locked the screen, under its lock.");
+        else if (desktop_.blankSeconds && *idleSeconds >= *desktop_.blankSeconds)
+            warning = tr("The clock would come on after your desktop has dimmed or blanked the screens.");
+    }
+    idleWarning_->setText(warning);
+    idleWarning_->setVisible(!warning.isEmpty());
+}
+
 void SettingsDialog::accept()
 {
     std::string why;
@@ -299,10 +436,12 @@ void SettingsDialog::enableControls()
     const std::pair<QWidget*, Control> controls[] = {
         {quiet_, Control::Quiet},        {quietFrom_, Control::QuietFrom},     {quietTo_, Control::QuietTo},
         {watches_, Control::Watches},    {newYear_, Control::NewYear},         {idleMinutes_, Control::IdleMinutes},
-        {bellsAllDay_, Control::BellsAllDay},
+        {idleBeforeDesktop_, Control::IdleWhen}, {idleSet_, Control::IdleWhen}, {bellsAllDay_, Control::BellsAllDay},
+        {lock_, Control::Lock},          {screenOffMinutes_, Control::ScreenOffMinutes},
     };
     for (const auto& [widget, control] : controls)
         widget->setEnabled(model.enabled(control));
+    showIdleWarning(model.settings.background.idleSeconds);
 }
 
 // Makes the file with a commented example when the user has none yet, so

@@ -16,6 +16,20 @@
 
 namespace windows_test {
 
+// Wine's reg tool, tried again where it did not end as reg ends (0, or 1
+// for a key or value that is not there): a Wine starting up beside other
+// tests' Wines on a loaded machine now and then times out or dies.
+inline CommandResult runReg(const QString& prefix, const QStringList& args)
+{
+    CommandResult r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        r = runWineTool(prefix, QStringLiteral("wine"), QStringList{QStringLiteral("reg")} + args);
+        if (r.exitCode == 0 || r.exitCode == 1)
+            break;
+    }
+    return r;
+}
+
 // A key's values, a number as 0x followed by eight hex digits, or nothing
 // when the key is not there. Read from an export, which is UTF-16: what reg
 // prints goes through the console's code page, which loses Cyrillic.
@@ -25,9 +39,7 @@ inline std::optional<QMap<QString, QString>> registryKey(const QString& prefix, 
     const QString file = dir.filePath(QStringLiteral("key.reg"));
     // Wine's drive Z: is the host's root.
     const QString windowsFile = QStringLiteral("Z:") + QString(file).replace(QLatin1Char('/'), QLatin1Char('\\'));
-    const CommandResult r = runWineTool(
-        prefix, QStringLiteral("wine"),
-        {QStringLiteral("reg"), QStringLiteral("export"), key, windowsFile, QStringLiteral("/y")});
+    const CommandResult r = runReg(prefix, {QStringLiteral("export"), key, windowsFile, QStringLiteral("/y")});
     QFile exported(file);
     if (r.exitCode != 0 || !exported.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -65,23 +77,19 @@ inline std::optional<QString> registryValue(const QString& prefix, const QString
 
 inline bool setRegistryValue(const QString& prefix, const QString& key, const QString& name, const QString& value)
 {
-    return runWineTool(prefix, QStringLiteral("wine"),
-                       {QStringLiteral("reg"), QStringLiteral("add"), key, QStringLiteral("/v"), name,
-                        QStringLiteral("/d"), value, QStringLiteral("/f")})
+    return runReg(prefix, {QStringLiteral("add"), key, QStringLiteral("/v"), name, QStringLiteral("/d"), value,
+                           QStringLiteral("/f")})
                .exitCode == 0;
 }
 
 inline void deleteRegistryValue(const QString& prefix, const QString& key, const QString& name)
 {
-    runWineTool(prefix, QStringLiteral("wine"),
-                {QStringLiteral("reg"), QStringLiteral("delete"), key, QStringLiteral("/v"), name,
-                 QStringLiteral("/f")});
+    runReg(prefix, {QStringLiteral("delete"), key, QStringLiteral("/v"), name, QStringLiteral("/f")});
 }
 
 inline void deleteRegistryKey(const QString& prefix, const QString& key)
 {
-    runWineTool(prefix, QStringLiteral("wine"),
-                {QStringLiteral("reg"), QStringLiteral("delete"), key, QStringLiteral("/f")});
+    runReg(prefix, {QStringLiteral("delete"), key, QStringLiteral("/f")});
 }
 
 // The clock's own key, where its settings dialog keeps the settings.
@@ -99,14 +107,15 @@ struct RegistryKeyRemoved {
     ~RegistryKeyRemoved() { remove(); }
 };
 
-// Sets a value, or removes it when `value` is nothing.
-inline void putRegistryValue(const QString& prefix, const QString& key, const QString& name,
+// Sets a value, or removes it when `value` is nothing; whether it is so.
+inline bool putRegistryValue(const QString& prefix, const QString& key, const QString& name,
                              const std::optional<QString>& value)
 {
     if (value)
-        setRegistryValue(prefix, key, name, *value);
-    else
-        deleteRegistryValue(prefix, key, name);
+        return setRegistryValue(prefix, key, name, *value);
+    deleteRegistryValue(prefix, key, name);
+    const auto values = registryKey(prefix, key);
+    return !values || !values->contains(name);
 }
 
 }  // namespace windows_test

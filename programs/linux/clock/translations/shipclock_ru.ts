@@ -104,10 +104,6 @@
         <translation>Не найдена программа, чтобы открыть %1</translation>
     </message>
     <message>
-        <source>Show the clock after</source>
-        <translation>Показывать часы после</translation>
-    </message>
-    <message>
         <source>minutes of idleness</source>
         <translation>минут бездействия</translation>
     </message>
@@ -118,6 +114,106 @@
     <message>
         <source>Also while the clock is not on screen</source>
         <translation>И тогда, когда часов нет на экране</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute</source>
+        <translation>
+            <numerusform>%n минуту</numerusform>
+            <numerusform>%n минуты</numerusform>
+            <numerusform>%n минут</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n минуту</numerusform>
+            <numerusform>%n минуты</numerusform>
+            <numerusform>%n минут</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second</source>
+        <translation>
+            <numerusform>%n секунду</numerusform>
+            <numerusform>%n секунды</numerusform>
+            <numerusform>%n секунд</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n секунду</numerusform>
+            <numerusform>%n секунды</numerusform>
+            <numerusform>%n секунд</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Всегда</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Никогда</translation>
+    </message>
+    <message>
+        <source>Where the desktop would have locked it</source>
+        <translation>Где его заблокировал бы рабочий стол</translation>
+    </message>
+    <message>
+        <source>Show the clock after idleness</source>
+        <translation>Показывать часы при бездействии</translation>
+    </message>
+    <message>
+        <source>A little before the desktop: after %1 of idleness</source>
+        <translation>Чуть раньше рабочего стола: через %1 бездействия</translation>
+    </message>
+    <message>
+        <source>After %1 of idleness, as the desktop does nothing by itself</source>
+        <translation>Через %1 бездействия: сам рабочий стол ничего не делает</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Через</translation>
+    </message>
+    <message>
+        <source>Lock the session when you come back</source>
+        <translation>Блокировать сеанс, когда вы вернётесь</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>никогда</translation>
+    </message>
+    <message>
+        <source>Leave the screens to the desktop after</source>
+        <translation>Оставлять экраны рабочему столу через</translation>
+    </message>
+    <message>
+        <source>minutes on screen</source>
+        <translation>минут показа</translation>
+    </message>
+    <message>
+        <source>Your desktop locks the screen after %1.</source>
+        <translation>Ваш рабочий стол блокирует экран через %1.</translation>
+    </message>
+    <message>
+        <source>It dims or blanks the screens after %1.</source>
+        <translation>Затемнение или гашение экранов — через %1.</translation>
+    </message>
+    <message>
+        <source>Your desktop dims or blanks the screens after %1.</source>
+        <translation>Ваш рабочий стол затемняет или гасит экраны через %1.</translation>
+    </message>
+    <message>
+        <source>Your desktop neither blanks nor locks the screens by itself.</source>
+        <translation>Ваш рабочий стол сам не гасит и не блокирует экраны.</translation>
+    </message>
+    <message>
+        <source>The clock would come on after your desktop has locked the screen, under its lock.</source>
+        <translation>Часы появились бы уже после того, как рабочий стол заблокирует экран, — под блокировкой.</translation>
+    </message>
+    <message>
+        <source>The clock would come on after your desktop has dimmed or blanked the screens.</source>
+        <translation>Часы появились бы уже после того, как рабочий стол затемнит или погасит экраны.</translation>
     </message>
 </context>
 </TS>
