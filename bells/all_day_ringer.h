@@ -1,8 +1,9 @@
-// The bells struck all day by the program that waits in the background,
-// with or without a clock on screen. It wakes twice for each half-hour
-// point, a second before it and on it, and sleeps in between: the reading
-// before the point lets the guard strike a point whose wake-up came a
-// little late, as it would for the clock's own ticking timer.
+// The bells struck all day, with or without a clock on screen, by the
+// program that waits in the background on Linux and by the ringer in the
+// user's session on Windows. It wakes twice for each half-hour point, a
+// second before it and on it, and sleeps in between: the reading before the
+// point lets the guard strike a point whose wake-up came a little late, as
+// it would for the clock's own ticking timer.
 #pragma once
 
 #include <cstdint>

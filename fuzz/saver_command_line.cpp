@@ -1,8 +1,8 @@
 // The Windows screen saver's command line as the system gives it (/s, /p
-// HWND, /c:HWND): the input is the arguments, each ended by a NUL byte. A
-// request is either good (a preview always with its window) or refused with
-// one line that names what was wrong; a good one written as the system
-// writes it reads back the same.
+// HWND, /c:HWND), and the program's own /bells: the input is the arguments,
+// each ended by a NUL byte. A request is either good (a preview always with
+// its window) or refused with one line that names what was wrong; a good
+// one written as the system writes it reads back the same.
 #include "fuzz/checks.h"
 #include "runtime/saver_command_line.h"
 
@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case SaverRequest::Action::Settings:
         written = {r.window ? "/c:" + std::to_string(r.window) : "/c"};
+        break;
+    case SaverRequest::Action::Bells:
+        written = {"/bells"};
         break;
     case SaverRequest::Action::Invalid:
         break;

@@ -1,12 +1,14 @@
 ; The Windows setup program: installs the screen saver for the current user
 ; alone (no administrator rights), makes it the user's screen saver, adds
 ; two Start-menu entries and an uninstaller that Windows lists among the
-; installed programs. In Russian or English, by the system's language.
+; installed programs; on request, the bells all day, started with the
+; user's session. In Russian or English, by the system's language.
 ;
 ;   makensis -DVERSION=1.1.0.14 -DSTAGE=<folder with shipclock.scr and sound\>
 ;            -DICON=<icon> -DOUTFILE=<setup program> windows-setup.nsi
 ;
-; /S installs and uninstalls without a question.
+; /S installs and uninstalls without a question; with /S, /ALLDAY turns the
+; bells all day on. An install over one with the bells all day keeps them.
 
 !ifndef VERSION | STAGE | ICON | OUTFILE
   !error "VERSION, STAGE, ICON and OUTFILE must be defined"
@@ -20,6 +22,8 @@ ManifestDPIAware true
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include Sections.nsh
+!include WinMessages.nsh
 
 !define PROGRAM "shipclock.scr"
 ; The Start-menu entries start this copy of the program: Windows starts a
@@ -35,6 +39,14 @@ ManifestDPIAware true
 ; What the user's screen saver was before, kept in the uninstall entry.
 !define EARLIER_SAVER "EarlierScreenSaver"
 !define EARLIER_ACTIVE "EarlierScreenSaveActive"
+; The bells all day: the program the session starts with /bells, the
+; session's entry for it, and the class of the window the running one waits
+; in (the program's own name for it), which ends it on WM_CLOSE.
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "shipclock"
+!define RINGER_CLASS "shipclock bells"
+; How long the bells all day are given to end.
+!define RINGER_WAIT_TENTHS 50
 ; How long a silent setup waits for a running clock to end.
 !define CLOCK_WAIT_SECONDS 10
 ; The exit code of a setup that found the clock running and changed nothing.
@@ -52,6 +64,9 @@ ShowUninstDetails nevershow
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
+; One choice: the bells all day.
+!define MUI_COMPONENTSPAGE_NODESC
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -71,6 +86,8 @@ LangString SettingsEntry ${LANG_ENGLISH} "${SETTINGS_EN}"
 LangString SettingsEntry ${LANG_RUSSIAN} "${SETTINGS_RU}"
 LangString ClockRunning ${LANG_ENGLISH} "Ship Clock is running. Close it, then try again."
 LangString ClockRunning ${LANG_RUSSIAN} "Морские часы сейчас открыты. Закройте их и попробуйте снова."
+LangString AllDayEntry ${LANG_ENGLISH} "Strike the bells all day"
+LangString AllDayEntry ${LANG_RUSSIAN} "Бить склянки весь день"
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -132,6 +149,28 @@ FunctionEnd
 !insertmacro WaitForTheClock ""
 !insertmacro WaitForTheClock "un."
 
+; Ends the bells all day, if they ring, and waits a while for their program
+; file to be free: it is replaced or removed next.
+!macro EndTheBells un
+Function ${un}EndTheBells
+  FindWindow $0 "${RINGER_CLASS}"
+  ${If} $0 == 0
+    Return
+  ${EndIf}
+  SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=5000
+  ${For} $0 1 ${RINGER_WAIT_TENTHS}
+    StrCpy $1 0
+    !insertmacro FileInUse "$INSTDIR\${LAUNCHER}" $1
+    ${If} $1 == 0
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Next}
+FunctionEnd
+!macroend
+!insertmacro EndTheBells ""
+!insertmacro EndTheBells "un."
+
 ; Keeps what the user's screen saver was, for the uninstaller to put back.
 ; Once the clock is the screen saver, what was there before it stays kept:
 ; installing again must not make the clock its own predecessor.
@@ -179,7 +218,8 @@ FunctionEnd
   Delete "$SMPROGRAMS\${SETTINGS_RU}.lnk"
 !macroend
 
-Section
+Section "-"
+  Call EndTheBells
   Call WaitForTheClock
   ; Every file and key is written again, over an earlier install or what
   ; is left of a broken one; the user's settings are not touched.
@@ -211,7 +251,45 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Off unless chosen, or kept from the install before. The session's entry
+; is written whatever it held: an entry an older install left is replaced.
+Section /o "$(AllDayEntry)" SectionAllDay
+  WriteRegStr HKCU "${SETTINGS_KEY}" "AllDay" "true"
+  WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${LAUNCHER}" /bells'
+  Exec '"$INSTDIR\${LAUNCHER}" /bells'
+SectionEnd
+
+; Not chosen: nothing starts the bells with the session. A setting the
+; user never made is not written.
+Section "-"
+  ${IfNot} ${SectionIsSelected} ${SectionAllDay}
+    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    ClearErrors
+    ReadRegStr $0 HKCU "${SETTINGS_KEY}" "AllDay"
+    ${IfNot} ${Errors}
+      WriteRegStr HKCU "${SETTINGS_KEY}" "AllDay" "false"
+    ${EndIf}
+  ${EndIf}
+SectionEnd
+
+; The bells all day are chosen by /ALLDAY, or by the install before.
+Function .onInit
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/ALLDAY" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SectionAllDay}
+    Return
+  ${EndIf}
+  ReadRegStr $0 HKCU "${SETTINGS_KEY}" "AllDay"
+  ${If} $0 == "true"
+  ${OrIf} $0 == "1"
+    !insertmacro SelectSection ${SectionAllDay}
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
+  Call un.EndTheBells
   Call un.WaitForTheClock
   ; An uninstaller kept elsewhere, or run a second time, leaves another
   ; install's entry and the user's choices alone.
@@ -228,6 +306,7 @@ Section "Uninstall"
     ${EndIf}
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     DeleteRegKey HKCU "${SETTINGS_KEY}"
+    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
     !insertmacro DeleteEntries
   ${EndIf}
 

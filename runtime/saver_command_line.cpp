@@ -37,7 +37,14 @@ SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments)
     const std::string& option = arguments[0];
     if (option.size() < 2 || (option[0] != '/' && option[0] != '-'))
         return invalid("unknown argument \"" + shownText(option) + "\"");
-    const char letter = char(std::tolower(static_cast<unsigned char>(option[1])));
+    std::string word = option.substr(1);
+    for (char& c : word)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (word == "bells") {
+        request.action = SaverRequest::Action::Bells;
+        return request;
+    }
+    const char letter = word[0];
     // What follows the letter: nothing, or ":" and a window.
     const std::string rest = option.substr(2);
     if (!rest.empty() && rest[0] != ':')

@@ -3,7 +3,8 @@
 # compiled with MinGW-w64), its nine bell sounds in sound\ beside it (made
 # by the bells' generator, built natively), the setup program
 # shipclock-setup.exe (made by NSIS) that installs both for the user, and
-# shipclock-windows.zip with both and a README.txt on installing them.
+# shipclock-windows.zip with both, the program's copy that strikes the bells
+# all day (shipclock.exe) and a README.txt on installing them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-windows"
@@ -31,11 +32,14 @@ stage="$out/package"
 rm -rf "$stage" "$out/shipclock-windows.zip"
 mkdir -p "$stage/sound"
 cp "$out/shipclock.scr" "$stage/"
+# The same program under the name the session starts for the bells all
+# day: a .scr file would be started as a screen saver.
+cp "$out/shipclock.scr" "$stage/shipclock.exe"
 cp "$out"/sound/[1-9].wav "$stage/sound/"
 # Russian and English: with the byte-order mark, Notepad reads it as UTF-8.
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/packaging/windows-readme.txt"; } >"$stage/README.txt"
 find "$stage" -exec touch -d @0 {} +
-(cd "$stage" && zip -q -X -r "$out/shipclock-windows.zip" shipclock.scr sound README.txt)
+(cd "$stage" && zip -q -X -r "$out/shipclock-windows.zip" shipclock.scr shipclock.exe sound README.txt)
 
 # The setup program, of the same files, with the project's own version.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/cross/CMakeCache.txt")

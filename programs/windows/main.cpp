@@ -2,15 +2,19 @@
 // (shipclock.scr): it picks the Win32 platform and hands the form to the
 // runtime, as the system asks on the command line: one clock on every
 // monitor ("/s", or no argument), the clock in the Display settings'
-// preview window ("/p HWND"), or the settings dialog ("/c"). The bells and
-// the picture follow the user's settings in the registry; the holiday
-// caption adds the user's own dates.
+// preview window ("/p HWND"), or the settings dialog ("/c"); and, as the
+// user's session starts it, the bells all day ("/bells"), without the
+// forms. The bells and the picture follow the user's settings in the
+// registry; the holiday caption adds the user's own dates. While the bells
+// all day ring, the clock on screen keeps silent.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "calendar/own_dates.h"
 #include "programs/forms.h"
+#include "programs/windows/bells_all_day.h"
+#include "programs/windows/saver_sound.h"
 #include "programs/windows/settings_dialog.h"
 #include "programs/windows/settings_store.h"
 #include "runtime/saver_command_line.h"
@@ -23,16 +27,20 @@ int main()
 {
     const rt::SaverRequest request = rt::parseSaverCommandLine(rt::win32::arguments());
     if (request.action == rt::SaverRequest::Action::Invalid) {
-        rt::win32::showMessage(request.error + ".\nThe screen saver takes /s, /p HWND or /c.", true);
+        rt::win32::showMessage(request.error + ".\nThe screen saver takes /s, /p HWND, /c or /bells.", true);
         return 2;
     }
+    programs::windows::Win32SettingsStore registry;
+    // The ringer needs none of the forms' platform: it stays small.
+    if (request.action == rt::SaverRequest::Action::Bells)
+        programs::windows::runBellsAllDay(registry);
     rt::win32::Win32Platform platform;
     // A screen saver has no console; a fault is said on standard error for
     // whoever runs it from one, and is otherwise let go.
     const auto warn = [](const std::string& text) { std::fprintf(stderr, "shipclock: %s\n", text.c_str()); };
-    programs::windows::Win32SettingsStore registry;
-    const settings::Settings settled =
-        settings::settle(settings::read(registry, {settings::Part::Bells, settings::Part::Display}, warn), {});
+    const settings::Settings settled = settings::settle(
+        settings::read(registry, {settings::Part::Bells, settings::Part::Display, settings::Part::Background}, warn),
+        {});
     if (request.action == rt::SaverRequest::Action::Settings) {
         platform.endNow(programs::windows::runSettingsDialog(
             request.window, {settled, registry, platform.userFiles(), programs::firstBell(platform.programFolder()),
@@ -40,7 +48,8 @@ int main()
                              calendar::kOwnDatesExample}));
     }
 
-    const std::unique_ptr<rt::SoundPlayer> sound = platform.makeSoundPlayer(settled.bells.volume);
+    const std::unique_ptr<rt::SoundPlayer> sound =
+        std::make_unique<programs::windows::SaverSoundPlayer>(platform.makeSoundPlayer(settled.bells.volume));
     std::unique_ptr<rt::HostWindow> host;
     if (request.action == rt::SaverRequest::Action::Preview) {
         // A preview window gone before the clock could draw into it is no

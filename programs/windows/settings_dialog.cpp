@@ -11,7 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "programs/windows/ringer.h"
 #include "programs/windows/settings_dialog_ids.h"
+#include "programs/windows/texts.h"
 #include "runtime/user_files.h"
 #include "runtime/win32/services.h"
 #include "runtime/win32/sound.h"
@@ -38,8 +40,12 @@ struct DialogState {
 // The controls whose enabling the model says.
 constexpr std::pair<int, Control> kEnabledControls[] = {
     {IDC_QUIET, Control::Quiet},     {IDC_QUIET_FROM, Control::QuietFrom}, {IDC_QUIET_TO, Control::QuietTo},
-    {IDC_WATCHES, Control::Watches}, {IDC_NEW_YEAR, Control::NewYear},
+    {IDC_WATCHES, Control::Watches}, {IDC_NEW_YEAR, Control::NewYear},   {IDC_ALL_DAY, Control::BellsAllDay},
 };
+
+// The system's screen saver is what waits for the idle desktop here: the
+// bells all day are there to choose whenever the bells are on.
+constexpr bool kWaitsInTheBackground = true;
 
 UINT watchesLabel(settings::Watches watches)
 {
@@ -57,13 +63,6 @@ UINT monitorsLabel(settings::Monitors monitors)
         break;
     }
     return IDS_MONITORS_ALL;
-}
-
-std::wstring loadText(UINT id)
-{
-    const wchar_t* text = nullptr;
-    const int n = LoadStringW(rt::win32::instance(), id, reinterpret_cast<LPWSTR>(&text), 0);
-    return n > 0 ? std::wstring(text, size_t(n)) : std::wstring();
 }
 
 std::wstring clockText(int minutes)
@@ -98,6 +97,7 @@ bool checked(HWND dialog, int id)
 void enableControls(HWND dialog)
 {
     settings::DialogModel model;
+    model.background = kWaitsInTheBackground;
     model.settings.bells.enabled = checked(dialog, IDC_BELLS);
     model.quiet = checked(dialog, IDC_QUIET);
     for (const auto& [id, control] : kEnabledControls)
@@ -153,6 +153,7 @@ void fill(HWND dialog, const settings::DialogModel& model)
     setUpPercentSlider(GetDlgItem(dialog, IDC_VOLUME), settings::volumeSlider(), s.volume);
     fillList(GetDlgItem(dialog, IDC_WATCHES), settings::watchesShown(), s.watches, &watchesLabel);
     CheckDlgButton(dialog, IDC_NEW_YEAR, s.newYear ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_ALL_DAY, model.settings.background.bellsAllDay ? BST_CHECKED : BST_UNCHECKED);
     showVolume(dialog);
     enableControls(dialog);
 }
@@ -175,12 +176,13 @@ void fillDisplay(HWND dialog, const settings::DisplaySettings& s)
 // a time of day. What the dialog does not show stays as it was.
 std::optional<settings::Settings> read(HWND dialog, const settings::Settings& before)
 {
-    settings::DialogModel model = settings::DialogModel::of(before, false);
+    settings::DialogModel model = settings::DialogModel::of(before, kWaitsInTheBackground);
     settings::BellSettings& s = model.settings.bells;
     s.enabled = checked(dialog, IDC_BELLS);
     s.volume = volumeOf(dialog);
     s.watches = chosenOf(GetDlgItem(dialog, IDC_WATCHES), settings::watchesShown(), settings::BellSettings{}.watches);
     s.newYear = checked(dialog, IDC_NEW_YEAR);
+    model.settings.background.bellsAllDay = checked(dialog, IDC_ALL_DAY);
     model.quiet = checked(dialog, IDC_QUIET);
     if (model.quiet) {
         const auto hours = settings::QuietHours::parse(itemText(dialog, IDC_QUIET_FROM) + "-" +
@@ -203,6 +205,14 @@ void complain(HWND dialog, const std::wstring& text)
     MessageBoxW(dialog, text.c_str(), title, MB_OK | MB_ICONWARNING);
 }
 
+// The one row of the waiting program's settings that Windows has: the rest
+// of them are the system's screen saver's.
+bool writeAllDay(settings::Store& store, const settings::Settings& s, std::string& error)
+{
+    const settings::Key* key = settings::findKey("Bells", "AllDay");
+    return store.write(key->section, {{key->name, key->text(s)}}, error);
+}
+
 void accept(HWND dialog, DialogState& state)
 {
     const std::optional<settings::Settings> s = read(dialog, state.input.settings);
@@ -211,8 +221,14 @@ void accept(HWND dialog, DialogState& state)
         return;
     }
     std::string error;
-    if (!settings::write(state.input.store, *s, {settings::Part::Bells, settings::Part::Display}, error)) {
+    if (!settings::write(state.input.store, *s, {settings::Part::Bells, settings::Part::Display}, error) ||
+        !writeAllDay(state.input.store, *s, error)) {
         complain(dialog, textWith(IDS_NOT_SAVED, error));
+        return;
+    }
+    const bool allDay = s->background.bellsAllDay;
+    if (!(allDay ? startBellsAllDay(error) : stopBellsAllDay(error))) {
+        complain(dialog, textWith(IDS_ALL_DAY_NOT_SET, error));
         return;
     }
     EndDialog(dialog, IDOK);

@@ -1,9 +1,10 @@
 // The screen saver's settings dialog ("/c"): the bells on or off, their
 // quiet hours, their volume, the watch system and the New Year's sixteen
-// bells, with a button that strikes a bell at the chosen volume; which
-// monitors show the clock, its brightness during the quiet hours and its
-// drift; all kept in the registry when the user presses OK; and a button
-// that opens the user's own dates file in its editor.
+// bells, with a button that strikes a bell at the chosen volume, and the
+// bells all day (the ringer, started with the session and now, or ended);
+// which monitors show the clock, its brightness during the quiet hours and
+// its drift; all kept in the registry when the user presses OK; and a
+// button that opens the user's own dates file in its editor.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The settings dialog's resource and control numbers, shared by its
-// resource script and its code.
+// The resource and control numbers of the settings dialog, and of the
+// notification icon of the bells all day, shared by the resource script and
+// the code.
 #pragma once
 
 #define IDD_SETTINGS 100
@@ -26,3 +27,12 @@
 #define IDS_WATCHES_DOG 2007
 #define IDS_DATES_NOT_MADE 2008
 #define IDS_DATES_NOT_OPENED 2009
+#define IDS_ALL_DAY_NOT_SET 2010
+// The bells all day: the dialog's box, the notification icon's tips and menu.
+#define IDC_ALL_DAY 1015
+#define IDS_TIP_BELLS_ON 2011
+#define IDS_TIP_BELLS_OFF 2012
+#define IDM_RINGER 200
+#define IDM_STRIKE 201
+#define IDM_SETTINGS 202
+#define IDM_QUIT 203

@@ -122,19 +122,24 @@ ScreenInfo screenInfo(const MonitorInfo& monitor)
     return info;
 }
 
-std::string programFolder()
+std::string programFile()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
         if (n == 0)
-            return ".";
+            return {};
         if (n < path.size()) {
             path.resize(n);
-            break;
+            return narrow(path);
         }
         path.resize(path.size() * 2);  // a long path: try again with room for it
     }
+}
+
+std::string programFolder()
+{
+    const std::wstring path = widen(programFile());
     const size_t slash = path.find_last_of(L"\\/");
     return narrow(slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash));
 }

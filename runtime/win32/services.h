@@ -36,6 +36,8 @@ struct MonitorInfo {
 std::vector<MonitorInfo> monitors();
 ScreenInfo screenInfo(const MonitorInfo& monitor);
 
+// The program file's full path, in UTF-8; empty when the system cannot say.
+std::string programFile();
 // The folder of the program file, no trailing separator, in UTF-8.
 std::string programFolder();
 

@@ -94,9 +94,11 @@ class PlaySoundPlayer final : public SoundPlayer {
 public:
     explicit PlaySoundPlayer(int volumePercent) : volume_(volumePercent)
     {
-        if (volume_ > 0 && volume_ < 100) {
+        if (volume_ > 0) {
             // Both channels; on Windows Vista and later this is the program's
-            // own volume in the mixer, and the device's is left alone.
+            // own volume in the mixer, and the device's is left alone. Full
+            // volume is set too: a program that makes its player again, at
+            // new settings, must not keep the volume of the one before.
             const DWORD level = DWORD(0xFFFF * volume_ / 100);
             waveOutSetVolume(nullptr, level | level << 16);
         }

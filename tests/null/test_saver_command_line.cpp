@@ -1,6 +1,7 @@
 // The Windows screen saver's command line as the system writes it: the
 // full-screen clock, the preview in a window of the Display settings, the
-// settings dialog, and clear refusals of anything else.
+// settings dialog; the program's own bells all day; and clear refusals of
+// anything else.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +35,10 @@ TEST(SaverCommandLine, TheSystemsSpellingsAndNothingElse)
         {{"/C:5242"}, Action::Settings, 5242, ""},
         {{"-c"}, Action::Settings, 0, ""},
         {{"/c:nonsense"}, Action::Settings, 0, ""},        // the dialog, owned by nothing
+        {{"/bells"}, Action::Bells, 0, ""},               // the bells all day, as the session starts them
+        {{"-Bells"}, Action::Bells, 0, ""},
+        {{"/bell"}, Action::Invalid, 0, "/bell"},
+        {{"/bells:1"}, Action::Invalid, 0, "/bells:1"},
         {{"/p"}, Action::Invalid, 0, "/p"},                // the preview needs its window
         {{"/p", "0"}, Action::Invalid, 0, "0"},
         {{"/p", "12ab"}, Action::Invalid, 0, "12ab"},

@@ -2,7 +2,8 @@
 # Reads the Windows program file back: a 64-bit Windows GUI program that
 # imports nothing but Windows' own DLLs (no MinGW runtime DLL to carry
 # beside it), carrying the version resource and icon group and a manifest
-# asking for per-monitor DPI awareness and Common Controls 6.
+# asking for per-monitor DPI awareness and Common Controls 6, and the tips
+# of the bells all day's icon.
 #   check_scr.sh PROGRAM
 set -euo pipefail
 scr=$1
@@ -27,5 +28,13 @@ done <<<"$dlls"
 
 grep -aq 'Microsoft.Windows.Common-Controls' "$scr" || fail "no manifest asking for Common Controls 6"
 grep -aqiE 'PerMonitorV2|<dpiAware[^>]*>[^<]*per' "$scr" || fail "no manifest asking for per-monitor DPI awareness"
+
+# The tips of the bells all day's icon, in English and Russian: resources
+# keep their texts in UTF-16, compared here as hexadecimal bytes.
+hexOf() { od -An -tx1 -v | tr -d ' \n'; }
+program=$(hexOf <"$scr")
+for tip in "Ship Clock: bells on" "Морские часы: склянки включены"; do
+  [[ "$program" == *"$(printf '%s' "$tip" | iconv -f UTF-8 -t UTF-16LE | hexOf)"* ]] || fail "no tip \"$tip\""
+done
 
 "$here/../packaging/check_rc.sh" "$scr"

@@ -63,11 +63,11 @@ TEST(WindowsSettings, TheDialogSavesWhatTheUserSets)
     type(QStringLiteral("11:00"));
     keys({QStringLiteral("Tab")});
     type(QStringLiteral("13:00"));
-    // Past the volume, the bell button, the watches and the New Year's box:
-    // the monitors' list (its last choice), the night's brightness (its
-    // lowest) and the drift's box.
+    // Past the volume, the bell button, the watches, the New Year's box and
+    // the bells all day: the monitors' list (its last choice), the night's
+    // brightness (its lowest) and the drift's box.
     keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-          QStringLiteral("Tab"), QStringLiteral("End"),
+          QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("End"),
           QStringLiteral("Tab"), QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("space")});
     keys({QStringLiteral("Return")});
     ASSERT_TRUE(dialog.waitForFinished(30000)) << "the dialog stayed open: " << describe(dialog);
@@ -111,11 +111,12 @@ TEST(WindowsSettings, TheWatchesTheNewYearAndYourDates)
     };
     // From the bells' box: the quiet hours' box (its times are off), the
     // volume and the bell button come first; then the watches, the New
-    // Year's box, and past the monitors, the night's brightness and the
-    // drift, "Your dates…".
+    // Year's box, and past the bells all day, the monitors, the night's
+    // brightness and the drift, "Your dates…".
     keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
           QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Tab"),
-          QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+          QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+          QStringLiteral("space")});
     const qulonglong editor = wine.findWindow(QStringLiteral("dates\\.txt.*"), 60000);
     EXPECT_NE(editor, 0u) << "no editor opened the file; " << describe(dialog);
     QFile made(dates.path());

@@ -4,7 +4,8 @@
 // installed clock covers the screen and strikes the bells from its own
 // folder; the uninstaller leaves nothing of the clock and gives the user
 // back the screen saver they had; installing again keeps the user's
-// settings and mends a broken install; a running clock holds the setup back.
+// settings and mends a broken install; a running clock holds the setup back;
+// the bells all day come on request and go with the uninstaller.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,6 +32,10 @@ namespace {
 const QString kDesktopKey = QStringLiteral("HKCU\\Control Panel\\Desktop");
 const QString kUninstallKey = QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\shipclock");
 const QString kSettingsKey = QStringLiteral("HKCU\\Software\\shipclock");
+const QString kRunKey = QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kRunValue = QStringLiteral("shipclock");
+// How Wine shows the command line of the bells all day.
+const QString kRingerWords = QStringLiteral("shipclock.exe /bells");
 const QString kSaver = QStringLiteral("SCRNSAVE.EXE");
 const QString kSaverActive = QStringLiteral("ScreenSaveActive");
 // Screen savers the user chose before the clock was installed, and after.
@@ -121,6 +126,7 @@ protected:
         windows_test::deleteRegistryKey(prefix_, kSettingsKey);
         windows_test::deleteRegistryValue(prefix_, kDesktopKey, kSaver);
         windows_test::deleteRegistryValue(prefix_, kDesktopKey, kSaverActive);
+        windows_test::deleteRegistryValue(prefix_, kRunKey, kRunValue);
         QDir(folders_.install).removeRecursively();
         QDir(keptUninstaller()).removeRecursively();
         for (const QString& name : kRussianEntries + kEnglishEntries)
@@ -388,7 +394,13 @@ TEST_F(WindowsSetup, ARunningClockHoldsTheSetupBack)
     const qulonglong welcome = wine.findWindow(kRussianSetupTitle, 60000);
     ASSERT_NE(welcome, 0u) << describe(asking);
     ASSERT_TRUE(wine.activate(welcome));
-    ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));  // "Next": it installs
+    // "Next" to the choice of the bells all day, then "Install", each once
+    // the page has changed.
+    for (int page = 0; page < 2; ++page) {
+        const QImage before = wine.screenshot();
+        ASSERT_TRUE(wine.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(waitUntil([&] { return wine.screenshot() != before; }, 30000, 300)) << "page " << page;
+    }
     const auto question = [&] {
         const QStringList ids = wine.command(QStringLiteral("xdotool"),
                                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -418,4 +430,49 @@ TEST_F(WindowsSetup, ARunningClockHoldsTheSetupBack)
     EXPECT_EQ(setup.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(folders_.install + QStringLiteral("/sound/5.wav")));
     EXPECT_EQ(desktopValue(kSaver), folders_.windowsProgram());
+}
+
+// /ALLDAY with /S turns the bells all day on: the session's Run entry names
+// the installed copy with /bells (replacing what an old install left), the
+// setting is kept, and the ringer runs now. An install over it, without the
+// option, ends the ringer to replace its file and starts it again. The
+// uninstaller ends it and leaves no entry; without /ALLDAY, a new install
+// has none. The setups run in the session, as a user's would: the ringer
+// they start needs its desktop.
+TEST_F(WindowsSetup, TheBellsAllDayComeWhenAskedForAndGoWithTheUninstaller)
+{
+    const auto ringers = [&] { return windows_test::wineProcesses(prefix_, kRingerWords).size(); };
+    const auto runEntry = [&] { return windows_test::registryValue(prefix_, kRunKey, kRunValue); };
+    WineSession wine(1024, 768);
+    const auto installInTheSession = [&](const QStringList& options) {
+        QProcess& setup = wine.run(windows_test::kSetup, QStringList{QStringLiteral("/S")} + options,
+                                   localeVariables(QStringLiteral("ru_RU.UTF-8")));
+        EXPECT_TRUE(setup.waitForFinished(180000)) << describe(setup);
+        return setup.exitCode();
+    };
+    ASSERT_EQ(install(), 0);
+    EXPECT_EQ(runEntry(), std::nullopt) << "the bells all day came unasked";
+    EXPECT_EQ(ringers(), 0);
+
+    ASSERT_TRUE(
+        windows_test::setRegistryValue(prefix_, kRunKey, kRunValue, QStringLiteral("C:\\old\\shipclock.exe /bells")));
+    windows_test::endWineServer(prefix_);
+    ASSERT_EQ(installInTheSession({QStringLiteral("/ALLDAY")}), 0);
+    const QString entry = QLatin1Char('"') + folders_.windowsInstall + QStringLiteral("\\shipclock.exe\" /bells");
+    EXPECT_EQ(runEntry(), entry);
+    EXPECT_EQ(windows_test::registryValue(prefix_, kSettingsKey, QStringLiteral("AllDay")), QStringLiteral("true"));
+    // Up once its icon is, in Wine's own notification area.
+    const auto ringerUp = [&] { return wine.findWindow(QStringLiteral("Wine System Tray"), 60000) != 0; };
+    EXPECT_TRUE(ringerUp());
+    EXPECT_EQ(ringers(), 1);
+
+    ASSERT_EQ(installInTheSession({}), 0);
+    EXPECT_EQ(runEntry(), entry);
+    EXPECT_TRUE(ringerUp());
+    EXPECT_TRUE(waitUntil([&] { return ringers() == 1; }, 30000, 200)) << ringers() << " ringers";
+
+    EXPECT_EQ(uninstall(registeredUninstaller()), 0);
+    EXPECT_EQ(ringers(), 0);
+    EXPECT_EQ(runEntry(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(folders_.install)) << "the install folder is left";
 }

@@ -164,6 +164,32 @@ inline QString winePrefix()
     return prefix;
 }
 
+// The process ids of the Windows programs running in the prefix whose
+// command line holds `words`, as Wine shows it for the process: the
+// program's path and its arguments. Only the prefix's own: tests side by
+// side run the same programs in prefixes of their own.
+inline QList<qint64> wineProcesses(const QString& prefix, const QString& words)
+{
+    QList<qint64> found;
+    const QByteArray inPrefix = "WINEPREFIX=" + prefix.toLocal8Bit();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!environment.open(QIODevice::ReadOnly) || !commandLine.open(QIODevice::ReadOnly))
+            continue;
+        if (!environment.readAll().split('\0').contains(inPrefix))
+            continue;
+        const QString line = QString::fromLocal8Bit(commandLine.readAll().replace('\0', ' '));
+        if (line.contains(words))
+            found.append(pid);
+    }
+    return found;
+}
+
 // The user's own dates file in the prefix's roaming application data
 // (%APPDATA%\\shipclock\\dates.txt), gone with the test, as everything else
 // a test puts in its prefix. With no lines, the folder is only cleared.
