@@ -133,7 +133,9 @@ TEST_F(WaitingInTheBackground, ComesOnAfterIdlenessAgainAndAgain)
     ASSERT_TRUE(waitForClock(waiter));
     ASSERT_TRUE(x.xdotool({QStringLiteral("key"), QStringLiteral("space")}));
     ASSERT_TRUE(waitUntil([&] { return childrenOf(waiter.processId()).empty(); }, 10000)) << "the key left the clock on";
-    EXPECT_FALSE(clockShown());
+    // Gone from the screen: looked at just after input, which holds the
+    // next clock off for the idle time however slow the screenshot is.
+    EXPECT_TRUE(waitUntil([&] { nudge(); return !clockShown(); }, 20000, 300)) << "the clock stayed on the screen";
 
     ASSERT_TRUE(waitForClock(waiter)) << "not back after dismissal";
     const std::vector<qint64> clocks = childrenOf(waiter.processId());
