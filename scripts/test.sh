@@ -74,8 +74,11 @@ printf '  %s\n' "${figures[@]}"
 if [[ -f "$junit" ]]; then
   echo "The ten slowest tests:"
   # One <testcase name="..." classname="..." time="..." ...> per test.
+  # awk reads the whole list: a head that stopped reading would end sort
+  # with SIGPIPE once the list outgrows a pipe's buffer, and pipefail would
+  # fail the command for it.
   sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2 \1/p' "$junit" |
-    sort -rn | head -n 10 | awk '{ t = $1; sub(/^[^ ]+ /, ""); printf "  %7.1f s  %s\n", t, $0 }'
+    sort -rn | awk 'NR <= 10 { t = $1; sub(/^[^ ]+ /, ""); printf "  %7.1f s  %s\n", t, $0 }'
 fi
 
 [[ "$tests_status" == 0 && "$soak_status" == 0 ]]
