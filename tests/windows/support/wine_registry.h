@@ -16,16 +16,19 @@
 
 namespace windows_test {
 
-// Wine's reg tool, tried again where it did not end as reg ends (0, or 1
-// for a key or value that is not there): a Wine starting up beside other
-// tests' Wines on a loaded machine now and then times out or dies.
+// Wine's reg tool, tried again where it did not answer itself: a Wine that
+// starts while the prefix's last wineserver is still going away, or beside
+// other tests' Wines on a loaded machine, now and then ends at once, or
+// dies, before reg has run. Whatever reg says itself ("reg: ...", a key
+// that is not there among it) is its answer.
 inline CommandResult runReg(const QString& prefix, const QStringList& args)
 {
     CommandResult r;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         r = runWineTool(prefix, QStringLiteral("wine"), QStringList{QStringLiteral("reg")} + args);
-        if (r.exitCode == 0 || r.exitCode == 1)
+        if (r.exitCode == 0 || r.out.contains(QLatin1String("reg:")))
             break;
+        waitForWineServer(prefix);
     }
     return r;
 }
