@@ -12,7 +12,7 @@ BUILD_PKGS=(
   libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev libxcb-sync-dev libxcb-dpms0-dev
   libglib2.0-dev
   libwayland-dev wayland-protocols plasma-wayland-protocols
-  libxcb-screensaver0-dev qt6-base-private-dev libglib2.0-dev
+  libxcb-screensaver0-dev qt6-base-private-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   pulseaudio-utils

@@ -1,5 +1,7 @@
 #include "programs/linux/session_lock.h"
 
+#include "programs/linux/session_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <glib.h>
+#include <memory>
 #include <unistd.h>
 
 namespace programs::desktop {
@@ -26,11 +29,6 @@ constexpr int kCommandLocksMs = 5000;
 const QString kGnome = QStringLiteral("org.gnome.ScreenSaver");
 const QString kFreedesktop = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
-
-bool served(const QDBusConnection& bus, const QString& service)
-{
-    return bus.isConnected() && bus.interface()->isServiceRegistered(service).value();
-}
 
 // The command's words as a shell splits them (quotes, backslashes), with
 // nothing of a shell's expansions; none where it cannot be split.
@@ -71,12 +69,12 @@ bool sessionLocked()
 {
     const QDBusConnection session = QDBusConnection::sessionBus();
     for (const QString& service : {kGnome, kFreedesktop}) {
-        if (!served(session, service))
+        if (!onTheBus(session, service))
             continue;
         const QDBusMessage m = QDBusMessage::createMethodCall(
             service, service == kGnome ? QStringLiteral("/org/gnome/ScreenSaver") : QStringLiteral("/ScreenSaver"),
             service, QStringLiteral("GetActive"));
-        const QDBusReply<bool> reply = QDBusConnection::sessionBus().call(m, QDBus::Block, kLockTimeoutMs);
+        const QDBusReply<bool> reply = session.call(m, QDBus::Block, kLockTimeoutMs);
         if (reply.isValid())
             return reply.value();
     }
@@ -90,12 +88,12 @@ SessionLock::Locker SessionLock::find() const
     if (!command_.empty())
         return Locker::Command;
     const QDBusConnection session = QDBusConnection::sessionBus();
-    if (served(session, kGnome))
+    if (onTheBus(session, kGnome))
         return Locker::Gnome;
-    if (served(session, kFreedesktop))
+    if (onTheBus(session, kFreedesktop))
         return Locker::FreedesktopScreenSaver;
     QDBusConnection system = QDBusConnection::systemBus();
-    if (served(system, kLogind) && !logindSession(system).isEmpty())
+    if (onTheBus(system, kLogind) && !logindSession(system).isEmpty())
         return Locker::Logind;
     return Locker::None;
 }
@@ -117,26 +115,10 @@ bool SessionLock::reachable(std::string& why) const
     return false;
 }
 
-std::string SessionLock::lockerName() const
-{
-    switch (find()) {
-    case Locker::Command:
-        return command_;
-    case Locker::Gnome:
-        return kGnome.toStdString();
-    case Locker::FreedesktopScreenSaver:
-        return kFreedesktop.toStdString();
-    case Locker::Logind:
-        return kLogind.toStdString();
-    case Locker::None:
-        break;
-    }
-    return {};
-}
-
 bool SessionLock::lock(std::string& error) const
 {
-    switch (find()) {
+    const Locker locker = find();
+    switch (locker) {
     case Locker::Command: {
         // The words are run as they are, by no shell: the command's own
         // quoting is all there is.
@@ -147,14 +129,16 @@ bool SessionLock::lock(std::string& error) const
         }
         // Kept past this program's end: a locker that does not fork holds
         // its lock for as long as it runs.
-        auto* locker = new QProcess;
-        QProcess& p = *locker;
+        auto process = std::make_unique<QProcess>();
+        QProcess& p = *process;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString program = words.takeFirst();
         p.start(program, words);
         if (!p.waitForFinished(kCommandLocksMs)) {
-            if (p.state() == QProcess::Running)
+            if (p.state() == QProcess::Running) {
+                process.release();
                 return true;
+            }
             error = "the lock command " + command_ + " could not be started";
             return false;
         }
@@ -166,7 +150,7 @@ bool SessionLock::lock(std::string& error) const
     }
     case Locker::Gnome:
     case Locker::FreedesktopScreenSaver: {
-        const bool gnome = find() == Locker::Gnome;
+        const bool gnome = locker == Locker::Gnome;
         const QDBusMessage m = QDBusMessage::createMethodCall(
             gnome ? kGnome : kFreedesktop, gnome ? QStringLiteral("/org/gnome/ScreenSaver") : QStringLiteral("/ScreenSaver"),
             gnome ? kGnome : kFreedesktop, QStringLiteral("Lock"));

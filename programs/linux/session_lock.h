@@ -20,8 +20,6 @@ public:
     // Locks and waits until it holds; false, with why in `error`, when the
     // locker refused or did not answer in time.
     bool lock(std::string& error) const;
-    // Who locks, for the user's messages.
-    std::string lockerName() const;
 
 private:
     enum class Locker { None, Command, Gnome, FreedesktopScreenSaver, Logind };

@@ -6,6 +6,8 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 
+#include "programs/linux/session_bus.h"
+
 namespace programs::background {
 
 namespace {
@@ -20,8 +22,7 @@ constexpr int kCallTimeoutMs = 5000;
 
 bool onTheBus(const QString& service)
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(service).value();
+    return programs::desktop::onTheBus(QDBusConnection::sessionBus(), service);
 }
 }  // namespace
 

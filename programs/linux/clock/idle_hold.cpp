@@ -1,13 +1,14 @@
 #include "programs/linux/clock/idle_hold.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 
 #include <xcb/screensaver.h>
 
 #include <cstdlib>
+
+#include "programs/linux/session_bus.h"
 
 namespace programs::clock {
 
@@ -19,11 +20,6 @@ constexpr const char* kReason = "The ship's clock is on screen";
 // is what dims, blanks and locks it.
 constexpr unsigned kInhibitIdle = 8;
 constexpr int kCallTimeoutMs = 5000;
-
-bool served(const QDBusConnection& bus, const char* service)
-{
-    return bus.isConnected() && bus.interface()->isServiceRegistered(QString::fromLatin1(service)).value();
-}
 
 }  // namespace
 
@@ -39,7 +35,7 @@ bool IdleHold::take()
     QDBusConnection bus = QDBusConnection::sessionBus();
     const auto call = [&](const char* service, const char* path, const char* interface, const char* method,
                           const QList<QVariant>& args, const char* releaseMethod) {
-        if (!served(bus, service))
+        if (!programs::desktop::onTheBus(bus, QString::fromLatin1(service)))
             return;
         QDBusMessage m = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                         QString::fromLatin1(interface), QString::fromLatin1(method));
