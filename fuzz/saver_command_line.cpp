@@ -4,14 +4,15 @@
 // its window) or refused with one line that names what was wrong; a good
 // one written as the system writes it reads back the same.
 #include "fuzz/checks.h"
-#include "runtime/saver_command_line.h"
+#include "programs/windows/saver_command_line.h"
 
-using rt::SaverRequest;
+using programs::windows::parseSaverCommandLine;
+using programs::windows::SaverRequest;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<std::string> arguments = fuzz::splitAtNul(fuzz::text(data, size));
-    const SaverRequest r = rt::parseSaverCommandLine(arguments);
+    const SaverRequest r = parseSaverCommandLine(arguments);
     if (r.action == SaverRequest::Action::Invalid) {
         fuzz::requireOneLine(r.error);
         return 0;
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case SaverRequest::Action::Invalid:
         break;
     }
-    const SaverRequest again = rt::parseSaverCommandLine(written);
+    const SaverRequest again = parseSaverCommandLine(written);
     fuzz::require(again.action == r.action && again.window == r.window, "a request written back reads the same");
     return 0;
 }

@@ -25,7 +25,7 @@ declare -A sources=(
   [settings_flat_store]="settings/stored_settings.cpp"
   [settings_file]="programs/linux/settings_store.cpp settings/stored_settings.cpp"
   [command_line]="programs/linux/command_line.cpp programs/linux/options.cpp"
-  [saver_command_line]="runtime/saver_command_line.cpp"
+  [saver_command_line]="programs/windows/saver_command_line.cpp"
   [window_id]="runtime/window_id.cpp"
   [wave_header]="runtime/wave_header.cpp"
 )

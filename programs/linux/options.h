@@ -2,7 +2,7 @@
 // in standard C++: the program says which options it has and what they
 // mean (command_line.h); Qt's parser splits the arguments and lays out the
 // help (options.cpp). Windows' screen saver has a command line of its own
-// (runtime/saver_command_line.h).
+// (programs/windows/saver_command_line.h).
 #pragma once
 
 #include <map>

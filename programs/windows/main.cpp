@@ -14,25 +14,27 @@
 #include "calendar/own_dates.h"
 #include "programs/forms.h"
 #include "programs/windows/bells_all_day.h"
+#include "programs/windows/saver_command_line.h"
 #include "programs/windows/saver_sound.h"
 #include "programs/windows/settings_dialog.h"
 #include "programs/windows/settings_store.h"
-#include "runtime/saver_command_line.h"
 #include "runtime/win32/app.h"
 #include "runtime/win32/platform.h"
 #include "settings/stored_settings.h"
 #include "shell/shell.h"
 
+using programs::windows::SaverRequest;
+
 int main()
 {
-    const rt::SaverRequest request = rt::parseSaverCommandLine(rt::win32::arguments());
-    if (request.action == rt::SaverRequest::Action::Invalid) {
+    const SaverRequest request = programs::windows::parseSaverCommandLine(rt::win32::arguments());
+    if (request.action == SaverRequest::Action::Invalid) {
         rt::win32::showMessage(request.error + ".\nThe screen saver takes /s, /p HWND, /c or /bells.", true);
         return 2;
     }
     programs::windows::Win32SettingsStore registry;
     // The ringer needs none of the forms' platform: it stays small.
-    if (request.action == rt::SaverRequest::Action::Bells)
+    if (request.action == SaverRequest::Action::Bells)
         programs::windows::runBellsAllDay(registry);
     rt::win32::Win32Platform platform;
     // A screen saver has no console; a fault is said on standard error for
@@ -41,7 +43,7 @@ int main()
     const settings::Settings settled = settings::settle(
         settings::read(registry, {settings::Part::Bells, settings::Part::Display, settings::Part::Background}, warn),
         {});
-    if (request.action == rt::SaverRequest::Action::Settings) {
+    if (request.action == SaverRequest::Action::Settings) {
         platform.endNow(programs::windows::runSettingsDialog(
             request.window, {settled, registry, platform.userFiles(), programs::firstBell(platform.programFolder()),
                              [&platform](int volume) { return platform.makeSoundPlayer(volume); },
@@ -51,7 +53,7 @@ int main()
     const std::unique_ptr<rt::SoundPlayer> sound =
         std::make_unique<programs::windows::SaverSoundPlayer>(platform.makeSoundPlayer(settled.bells.volume));
     std::unique_ptr<rt::HostWindow> host;
-    if (request.action == rt::SaverRequest::Action::Preview) {
+    if (request.action == SaverRequest::Action::Preview) {
         // A preview window gone before the clock could draw into it is no
         // fault to tell of.
         std::string gone;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "runtime/saver_command_line.h"
+#include "programs/windows/saver_command_line.h"
 
 namespace {
-using Action = rt::SaverRequest::Action;
+using programs::windows::parseSaverCommandLine;
+using programs::windows::SaverRequest;
+using Action = SaverRequest::Action;
 
 struct Case {
     std::vector<std::string> arguments;
@@ -58,7 +60,7 @@ TEST(SaverCommandLine, TheSystemsSpellingsAndNothingElse)
         for (const std::string& a : c.arguments)
             line += a + ' ';
         SCOPED_TRACE(line);
-        const rt::SaverRequest r = rt::parseSaverCommandLine(c.arguments);
+        const SaverRequest r = parseSaverCommandLine(c.arguments);
         EXPECT_EQ(r.action, c.action);
         EXPECT_EQ(r.window, c.window);
         if (c.action == Action::Invalid)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace rt {
+namespace programs::windows {
 
 struct SaverRequest {
     enum class Action { FullScreen, Preview, Settings, Bells, Invalid };
@@ -23,4 +23,4 @@ struct SaverRequest {
 // The arguments after the program's name.
 SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments);
 
-}  // namespace rt
+}  // namespace programs::windows

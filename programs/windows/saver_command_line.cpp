@@ -1,4 +1,4 @@
-#include "runtime/saver_command_line.h"
+#include "programs/windows/saver_command_line.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include "runtime/shown_text.h"
 
-namespace rt {
+namespace programs::windows {
 
 namespace {
 // A window handle as the system writes it: a decimal number, not 0.
@@ -36,7 +36,7 @@ SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments)
         return request;
     const std::string& option = arguments[0];
     if (option.size() < 2 || (option[0] != '/' && option[0] != '-'))
-        return invalid("unknown argument \"" + shownText(option) + "\"");
+        return invalid("unknown argument \"" + rt::shownText(option) + "\"");
     std::string word = option.substr(1);
     for (char& c : word)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -48,20 +48,20 @@ SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments)
     // What follows the letter: nothing, or ":" and a window.
     const std::string rest = option.substr(2);
     if (!rest.empty() && rest[0] != ':')
-        return invalid("unknown option \"" + shownText(option) + "\"");
+        return invalid("unknown option \"" + rt::shownText(option) + "\"");
     const std::string attached = rest.empty() ? std::string() : rest.substr(1);
 
     switch (letter) {
     case 's':
         if (!rest.empty())
-            return invalid("unknown option \"" + shownText(option) + "\"");
+            return invalid("unknown option \"" + rt::shownText(option) + "\"");
         return request;
     case 'p': {
         const std::string text = !rest.empty() ? attached : arguments.size() > 1 ? arguments[1] : std::string();
         const std::optional<uint64_t> window = windowNumber(text);
         if (!window)
-            return invalid(text.empty() ? "\"" + shownText(option) + "\" needs the preview window's number"
-                                        : "\"" + shownText(text) + "\" is not a window's number");
+            return invalid(text.empty() ? "\"" + rt::shownText(option) + "\" needs the preview window's number"
+                                        : "\"" + rt::shownText(text) + "\" is not a window's number");
         request.action = SaverRequest::Action::Preview;
         request.window = *window;
         return request;
@@ -74,8 +74,8 @@ SaverRequest parseSaverCommandLine(const std::vector<std::string>& arguments)
         return request;
     }
     default:
-        return invalid("unknown option \"" + shownText(option) + "\"");
+        return invalid("unknown option \"" + rt::shownText(option) + "\"");
     }
 }
 
-}  // namespace rt
+}  // namespace programs::windows
