@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bells/pulse_server.h"
@@ -85,18 +86,35 @@ inline Loudness loudnessOf(const std::vector<double>& heard)
     return loud;
 }
 
+// How many seconds of steady tone a recording holds: all its sound's energy
+// over a second's at the level of its loudest half second. A player short
+// of the processor leaves gaps of silence inside a tone, each shorter than
+// a window, that spread it over more windows; they add nothing to what is
+// heard. A tone struck again while it plays is heard for longer, gaps or
+// not.
+inline double toneSeconds(const std::vector<double>& heard)
+{
+    const double level = rms(loudestWindow(heard, kRecordRate / 2));
+    if (level <= 0)
+        return 0;
+    const double all = rms(heard);
+    return all * all * double(heard.size()) / (level * level * kRecordRate);
+}
+
 // Whether a recording holds file `file`'s tone of `seconds`, `times` times
 // in a row, with no quiet stretch longer than `longestGapMs` between them.
 inline ::testing::AssertionResult tonesInARow(const std::vector<double>& heard, int file, int times, double seconds,
                                               int longestGapMs)
 {
+    constexpr double kWithinSeconds = 0.2;
     const Loudness loud = loudnessOf(heard);
-    const size_t toneWindows = size_t(seconds * 20) * size_t(times);
+    const double toneHeard = toneSeconds(heard);
     const int heardFile = fileHeard(heard);
-    if (heardFile != file || loud.windows + 4 < toneWindows || loud.windows > toneWindows + 4 ||
+    if (heardFile != file || std::abs(toneHeard - seconds * times) > kWithinSeconds ||
         loud.longestGap * 50 > size_t(longestGapMs))
-        return ::testing::AssertionFailure() << "file " << heardFile << ", " << loud.windows * 50 << " ms of sound, "
-                                             << "the longest gap " << loud.longestGap * 50 << " ms";
+        return ::testing::AssertionFailure() << "file " << heardFile << ", " << toneHeard << " s of its tone over "
+                                             << loud.windows * 50 << " ms, the longest gap " << loud.longestGap * 50
+                                             << " ms";
     return ::testing::AssertionSuccess();
 }
 
