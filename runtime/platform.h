@@ -21,6 +21,7 @@
 #include "runtime/host_request.h"
 #include "runtime/picture.h"
 #include "runtime/services.h"
+#include "runtime/system.h"
 #include "runtime/user_files.h"
 
 namespace rt {
@@ -148,18 +149,10 @@ public:
     virtual RectF bounds() const = 0;
 };
 
-// A single-shot wake-up of the event loop: the system timer under the
-// scheduler.
-class WakeUp {
-public:
-    virtual ~WakeUp() = default;
-    virtual void start(int ms) = 0;
-    virtual void stop() = 0;
-};
-
 // A program's one way to its platform. A program makes its backend's
-// platform once, at start-up, and hands it on as this.
-class Platform {
+// platform once, at start-up, and hands it on as this: the system's parts
+// every program has (system.h), and the windows.
+class Platform : public System {
 public:
     virtual ~Platform() = default;
 
@@ -168,20 +161,11 @@ public:
     // A built-in picture by name ("emblem.gif"); its size is read at once.
     virtual Picture loadPicture(const std::string& name) = 0;
     virtual std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) = 0;
-    // The one scheduler of every form's timers, over one wake-up of the
-    // platform's.
-    virtual Scheduler& scheduler() = 0;
 
-    // The system's local clock, and the user's locale's texts.
-    virtual Clock& clock() = 0;
+    // The user's locale's texts.
     virtual Locale& locale() = 0;
-    // A player of the system's sound at `volumePercent` of full volume (0
-    // plays nothing).
-    virtual std::unique_ptr<SoundPlayer> makeSoundPlayer(int volumePercent) = 0;
     // The primary monitor's screen.
     virtual ScreenInfo primaryScreen() = 0;
-    // The program file's folder, no trailing separator, in UTF-8.
-    virtual std::string programFolder() = 0;
     virtual UserFiles& userFiles() = 0;
 
     // The desktop's monitors, followed from the first call on.

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/platform.h"
+#include "runtime/system.h"
 #include "runtime/tick_aligner.h"
 
 namespace rt {

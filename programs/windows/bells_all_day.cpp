@@ -12,10 +12,9 @@
 #include "programs/windows/ringer.h"
 #include "programs/windows/settings_dialog_ids.h"
 #include "programs/windows/tray_icon.h"
+#include "runtime/scheduler.h"
 #include "runtime/win32/app.h"
-#include "runtime/win32/services.h"
-#include "runtime/win32/sound.h"
-#include "runtime/win32/wake_up.h"
+#include "runtime/win32/system.h"
 #include "settings/stored_settings.h"
 
 namespace programs::windows {
@@ -37,7 +36,7 @@ public:
           window_(window),
           taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
           icon_(window, kIconMessage),
-          wakeUp_([this] { wakeUp_.start(int(ringer_->tick(clock_.now()))); })
+          wakeUp_(system_.scheduler().makeWakeUp([this] { wakeUp_->start(int(ringer_->tick(system_.clock().now()))); }))
     {
         readSettings();
         wakeAtTheNextPoint();
@@ -52,12 +51,12 @@ private:
     {
         bells_ = settings::settle(settings::read(registry_, {settings::Part::Bells}, warn), {}).bells;
         ringer_.reset();
-        player_ = rt::win32::makeSystemSoundPlayer(bells_.volume);
-        ringer_ = std::make_unique<bells::AllDayRinger>(*player_, bells_, rt::win32::programFolder());
+        player_ = system_.makeSoundPlayer(bells_.volume);
+        ringer_ = std::make_unique<bells::AllDayRinger>(*player_, bells_, system_.programFolder());
         icon_.show(bells_.enabled);
     }
 
-    void wakeAtTheNextPoint() { wakeUp_.start(int(bells::AllDayRinger::untilNextWake(clock_.now()))); }
+    void wakeAtTheNextPoint() { wakeUp_->start(int(bells::AllDayRinger::untilNextWake(system_.clock().now()))); }
 
     void switchTheBells()
     {
@@ -68,9 +67,9 @@ private:
         readSettings();
     }
 
-    void openSettings() const
+    void openSettings()
     {
-        const std::wstring program = rt::win32::widen(rt::win32::programFile());
+        const std::wstring program = rt::win32::widen(system_.programFile());
         std::wstring command = L"\"" + program + L"\" /c";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
@@ -84,15 +83,16 @@ private:
         CloseHandle(process.hProcess);
     }
 
+    // Needs none of the forms' platform: the ringer stays small.
+    rt::win32::Win32System system_;
     settings::Store& registry_;
     HWND window_;
     UINT taskbarCreated_;
-    rt::win32::Win32Clock clock_;
     settings::BellSettings bells_;
     TrayIcon icon_;
     std::unique_ptr<rt::SoundPlayer> player_;
     std::unique_ptr<bells::AllDayRinger> ringer_;
-    rt::win32::Win32WakeUp wakeUp_;
+    std::unique_ptr<rt::WakeUp> wakeUp_;
 };
 
 LRESULT Ringer::handle(UINT message, WPARAM wParam, LPARAM lParam)

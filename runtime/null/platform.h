@@ -41,6 +41,7 @@ public:
     Locale& locale() override { return locale_; }
     std::unique_ptr<SoundPlayer> makeSoundPlayer(int) override { return std::make_unique<SilentPlayer>(); }
     ScreenInfo primaryScreen() override { return ScreenInfo{}; }
+    std::string programFile() override { return {}; }
     std::string programFolder() override { return {}; }
     NullUserFiles& userFiles() override { return files_; }
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "runtime/platform.h"
+#include "runtime/system.h"
 
 namespace rt::null {
 

@@ -8,9 +8,7 @@
 #include "runtime/qt/host_window.h"
 #include "runtime/qt/monitors.h"
 #include "runtime/qt/picture.h"
-#include "runtime/qt/sound.h"
 #include "runtime/qt/text_box.h"
-#include "runtime/qt/wake_up.h"
 
 namespace rt::qt {
 
@@ -24,9 +22,7 @@ std::unique_ptr<QtPlatform> QtPlatform::open(int& argc, char** argv, bool needsX
 
 QtPlatform::QtPlatform() : QtPlatform(nullptr) {}
 
-QtPlatform::QtPlatform(std::unique_ptr<QApplication> app)
-    : app_(std::move(app)),
-      scheduler_([](std::function<void()> fire) { return std::make_unique<QtWakeUp>(std::move(fire)); })
+QtPlatform::QtPlatform(std::unique_ptr<QApplication> app) : app_(std::move(app))
 {
     installFontSubstitutes();
 }
@@ -46,11 +42,6 @@ Picture QtPlatform::loadPicture(const std::string& name)
 std::unique_ptr<TextBox> QtPlatform::makeTextBox(const LabelFont& font, Colour colour)
 {
     return std::make_unique<QtTextBox>(font, colour);
-}
-
-std::unique_ptr<SoundPlayer> QtPlatform::makeSoundPlayer(int volumePercent)
-{
-    return makeSystemSoundPlayer(volumePercent);
 }
 
 ScreenInfo QtPlatform::primaryScreen()

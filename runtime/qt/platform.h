@@ -11,10 +11,9 @@
 #include <string>
 
 #include "runtime/platform.h"
-#include "runtime/qt/program_file.h"
 #include "runtime/qt/services.h"
+#include "runtime/qt/system.h"
 #include "runtime/qt/user_files.h"
-#include "runtime/scheduler.h"
 
 class QApplication;
 
@@ -37,13 +36,18 @@ public:
     std::unique_ptr<FormWindow> makeWindow(Form& form) override;
     Picture loadPicture(const std::string& name) override;
     std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) override;
-    Scheduler& scheduler() override { return scheduler_; }
 
-    Clock& clock() override { return clock_; }
+    Clock& clock() override { return system_.clock(); }
+    std::unique_ptr<SoundPlayer> makeSoundPlayer(int volumePercent) override
+    {
+        return system_.makeSoundPlayer(volumePercent);
+    }
+    Scheduler& scheduler() override { return system_.scheduler(); }
+    std::string programFile() override { return system_.programFile(); }
+    std::string programFolder() override { return system_.programFolder(); }
+
     Locale& locale() override { return locale_; }
-    std::unique_ptr<SoundPlayer> makeSoundPlayer(int volumePercent) override;
     ScreenInfo primaryScreen() override;
-    std::string programFolder() override { return executableFolder(); }
     UserFiles& userFiles() override { return files_; }
 
     Monitors& monitors() override;
@@ -53,9 +57,6 @@ public:
 
     void end(int status) override;
 
-    // How often the shared timer has woken the program.
-    int64_t wakeups() const { return scheduler_.wakeups(); }
-
 protected:
     // Qt's, unless the end came first.
     [[noreturn]] void loop() override;
@@ -64,8 +65,7 @@ private:
     explicit QtPlatform(std::unique_ptr<QApplication> app);
 
     std::unique_ptr<QApplication> app_;  // where open() made it; made first, gone last
-    Scheduler scheduler_;
-    QtClock clock_;
+    QtSystem system_;
     QtLocale locale_;
     QtUserFiles files_;
     std::unique_ptr<QtMonitors> monitors_;

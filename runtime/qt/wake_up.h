@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "runtime/platform.h"
+#include "runtime/system.h"
 
 namespace rt::qt {
 

@@ -5,15 +5,11 @@
 #include "runtime/win32/host_window.h"
 #include "runtime/win32/monitors.h"
 #include "runtime/win32/picture.h"
-#include "runtime/win32/sound.h"
 #include "runtime/win32/text_box.h"
-#include "runtime/win32/wake_up.h"
 
 namespace rt::win32 {
 
-Win32Platform::Win32Platform()
-    : dpi_(primaryDpi()),
-      scheduler_([](std::function<void()> fire) { return std::make_unique<Win32WakeUp>(std::move(fire)); })
+Win32Platform::Win32Platform() : dpi_(primaryDpi())
 {
     startUp();
 }
@@ -33,11 +29,6 @@ Picture Win32Platform::loadPicture(const std::string& name)
 std::unique_ptr<TextBox> Win32Platform::makeTextBox(const LabelFont& font, Colour colour)
 {
     return std::make_unique<Win32TextBox>(font, colour, dpi_);
-}
-
-std::unique_ptr<SoundPlayer> Win32Platform::makeSoundPlayer(int volumePercent)
-{
-    return makeSystemSoundPlayer(volumePercent);
 }
 
 ScreenInfo Win32Platform::primaryScreen()

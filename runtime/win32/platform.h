@@ -9,8 +9,8 @@
 #include <string>
 
 #include "runtime/platform.h"
-#include "runtime/scheduler.h"
 #include "runtime/win32/services.h"
+#include "runtime/win32/system.h"
 #include "runtime/win32/user_files.h"
 
 namespace rt::win32 {
@@ -27,14 +27,18 @@ public:
     std::unique_ptr<FormWindow> makeWindow(Form& form) override;
     Picture loadPicture(const std::string& name) override;
     std::unique_ptr<TextBox> makeTextBox(const LabelFont& font, Colour colour) override;
-    Scheduler& scheduler() override { return scheduler_; }
 
-    Clock& clock() override { return clock_; }
+    Clock& clock() override { return system_.clock(); }
+    std::unique_ptr<SoundPlayer> makeSoundPlayer(int volumePercent) override
+    {
+        return system_.makeSoundPlayer(volumePercent);
+    }
+    Scheduler& scheduler() override { return system_.scheduler(); }
+    std::string programFile() override { return system_.programFile(); }
+    std::string programFolder() override { return system_.programFolder(); }
+
     Locale& locale() override { return locale_; }
-    // Set as the program's own volume in the system's mixer.
-    std::unique_ptr<SoundPlayer> makeSoundPlayer(int volumePercent) override;
     ScreenInfo primaryScreen() override;
-    std::string programFolder() override { return win32::programFolder(); }
     UserFiles& userFiles() override { return files_; }
 
     Monitors& monitors() override;
@@ -50,8 +54,7 @@ protected:
 
 private:
     int dpi_;
-    Scheduler scheduler_;
-    Win32Clock clock_;
+    Win32System system_;
     Win32Locale locale_;
     Win32UserFiles files_;
     std::unique_ptr<Win32Monitors> monitors_;

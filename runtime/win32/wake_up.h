@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "runtime/platform.h"
+#include "runtime/system.h"
 #include "runtime/win32/win32.h"
 
 namespace rt::win32 {

@@ -21,10 +21,8 @@
 #include "programs/linux/desktop_settings.h"
 #include "programs/linux/settings_store.h"
 #include "programs/linux/termination.h"
-#include "runtime/qt/program_file.h"
-#include "runtime/qt/services.h"
-#include "runtime/qt/sound.h"
-#include "runtime/qt/wake_up.h"
+#include "runtime/qt/system.h"
+#include "runtime/scheduler.h"
 
 namespace programs::background {
 
@@ -40,26 +38,27 @@ void complain(const std::string& text)
 // one on it, and sleep in between.
 class BellsAllDay {
 public:
-    explicit BellsAllDay(const settings::BellSettings& settings)
-        : player_(rt::qt::makeSystemSoundPlayer(settings.volume)),
-          ringer_(*player_, settings, rt::qt::executableFolder()),
-          wakeUp_([this] { wakeUp_.start(int(ringer_.tick(clock_.now()))); })
+    BellsAllDay(rt::System& system, const settings::BellSettings& settings)
+        : clock_(system.clock()),
+          player_(system.makeSoundPlayer(settings.volume)),
+          ringer_(*player_, settings, system.programFolder()),
+          wakeUp_(system.scheduler().makeWakeUp([this] { wakeUp_->start(int(ringer_.tick(clock_.now()))); }))
     {
-        wakeUp_.start(int(bells::AllDayRinger::untilNextWake(clock_.now())));
+        wakeUp_->start(int(bells::AllDayRinger::untilNextWake(clock_.now())));
     }
 
 private:
-    rt::qt::QtClock clock_;
+    rt::Clock& clock_;
     std::unique_ptr<rt::SoundPlayer> player_;
     bells::AllDayRinger ringer_;
-    rt::qt::QtWakeUp wakeUp_;
+    std::unique_ptr<rt::WakeUp> wakeUp_;
 };
 
 // The clock beside this program; this program itself where it is the clock.
-std::string clockProgram()
+std::string clockProgram(rt::System& system)
 {
-    const std::string beside = rt::qt::executableFolder() + "/shipclock";
-    return ::access(beside.c_str(), X_OK) == 0 ? beside : rt::qt::executableFile();
+    const std::string beside = system.programFolder() + "/shipclock";
+    return ::access(beside.c_str(), X_OK) == 0 ? beside : system.programFile();
 }
 
 // The session's idle source, watching for `seconds` of idleness to start
@@ -107,7 +106,7 @@ int idleSecondsNow(const settings::BackgroundSettings& settings)
     return programs::desktop::idleSecondsBefore(programs::desktop::readDesktopTimes(complainOnce));
 }
 
-int wait(const settings::BackgroundSettings& settings, const settings::BellSettings& bells,
+int wait(rt::System& system, const settings::BackgroundSettings& settings, const settings::BellSettings& bells,
          const std::vector<std::string>& clockArgs)
 {
     if (pid_t holder = 0; !programs::desktop::takeBackgroundLock(holder)) {
@@ -116,7 +115,7 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
         return 0;
     }
 
-    programs::background::ChildProgram clock(clockProgram(), clockArgs);
+    programs::background::ChildProgram clock(clockProgram(system), clockArgs);
     clock.onFailedToStart = [&clock](const std::string& why) {
         complain("cannot start the clock " + clock.program() + ": " + why);
     };
@@ -154,7 +153,7 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
     }
     std::unique_ptr<BellsAllDay> allDay;
     if (settings.bellsAllDay)
-        allDay = std::make_unique<BellsAllDay>(bells);
+        allDay = std::make_unique<BellsAllDay>(system, bells);
 
     programs::desktop::endOnTermination([] { QCoreApplication::exit(0); });
     const int status = QCoreApplication::exec();
@@ -168,9 +167,10 @@ int wait(const settings::BackgroundSettings& settings, const settings::BellSetti
 int runBackground(int argc, char** argv, const programs::desktop::CommandLine& commandLine)
 {
     QCoreApplication app(argc, argv);
+    rt::qt::QtSystem system;
     const settings::Settings settled = settings::settle(
         programs::desktop::readUserSettings({settings::Part::Bells, settings::Part::Background}, complain), commandLine.settings);
-    return wait(settled.background, settled.bells, clockArguments(commandLine, settled.background.bellsAllDay));
+    return wait(system, settled.background, settled.bells, clockArguments(commandLine, settled.background.bellsAllDay));
 }
 
 }  // namespace programs::background

@@ -61,7 +61,8 @@ void handOverToTheBackgroundProgram(char** argv)
     programs::clock::SettingsDialog dialog({settings, file, platform.userFiles(),
                                             programs::firstBell(platform.programFolder()),
                                             [&platform](int volume) { return platform.makeSoundPlayer(volume); },
-                                            calendar::kOwnDatesExample});
+                                            calendar::kOwnDatesExample},
+                                           nullptr, QString::fromStdString(platform.programFile()));
     dialog.show();
     platform.run();
 }

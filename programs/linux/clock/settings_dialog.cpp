@@ -26,7 +26,6 @@
 
 #include "programs/linux/autostart.h"
 #include "programs/linux/desktop_settings.h"
-#include "runtime/qt/program_file.h"
 #include "runtime/user_files.h"
 #include "settings/dialog_model.h"
 #include "settings/stored_settings.h"
@@ -123,7 +122,7 @@ QString lockLabel(settings::LockChoice choice)
 SettingsDialog::SettingsDialog(const programs::SettingsWindowInput& input, QWidget* parent, QString program,
                                std::optional<programs::desktop::DesktopTimes> desktop)
     : QDialog(parent), store_(input.store), files_(input.files),
-      program_(program.isEmpty() ? QString::fromStdString(rt::qt::executableFile()) : std::move(program)),
+      program_(std::move(program)),
       striker_(input.bell, input.makePlayer),
       datesExample_(input.datesExample),
       desktop_(desktop ? std::move(*desktop) : programs::desktop::readDesktopTimes([](const std::string& warning) {

@@ -41,7 +41,7 @@ class SettingsDialog final : public QDialog {
 
 public:
     // `program` is the clock's program file, which waits in the background
-    // (this program's own when empty); `desktop`, the desktop's own times
+    // (the platform's programFile()); `desktop`, the desktop's own times
     // shown beside the clock's (read from the desktop's settings when not
     // given).
     explicit SettingsDialog(const programs::SettingsWindowInput& input, QWidget* parent = nullptr,
