@@ -7,14 +7,34 @@
 #include <cstdlib>
 
 #include "runtime/qt/display.h"
+#include "runtime/qt/wayland_display.h"
 
 namespace rt::qt {
 
-std::unique_ptr<QApplication> startUp(int& argc, char** argv, bool needsX, std::string& error)
+std::unique_ptr<QApplication> startUp(int& argc, char** argv, bool needsX, DisplayChoice choice,
+                                      std::unique_ptr<WaylandDisplay>& wayland, std::string& error)
 {
-    if (const auto missing = chooseDisplay(needsX)) {
+    bool ownWindows = false;
+    if (const auto missing = chooseDisplay(needsX, choice, ownWindows)) {
         error = missing->toStdString();
         return nullptr;
+    }
+    if (ownWindows) {
+        wayland = WaylandDisplay::connect(error);
+        if (!wayland)
+            return nullptr;
+        // Offscreen for the application object alone: the programs the
+        // clock starts (a locker) keep the user's own platform.
+        const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+        const bool wasSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto app = std::make_unique<QApplication>(argc, argv);
+        if (wasSet)
+            qputenv("QT_QPA_PLATFORM", asked);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+        wayland->watch();
+        return app;
     }
     preparePlatform();
     auto app = std::make_unique<QApplication>(argc, argv);
