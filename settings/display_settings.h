@@ -52,7 +52,7 @@ struct DisplayChoices {
     std::optional<Monitors> monitors;
     std::optional<int> nightBrightness;
     std::optional<bool> drift;
-    std::optional<DisplayPlatform> platform;
+    std::optional<DisplayPlatform> platform = {};
 };
 
 // The defaults, overridden by the file, overridden by the command line.

@@ -14,7 +14,9 @@ namespace rt::qt {
 class WaylandDisplay;
 
 // Chooses the display (display.h) and makes the application object over
-// the program's arguments, which must outlive it. Nullptr, with what is
+// the program's arguments, which must outlive it (a --platform of the
+// program's own is taken out of them first: Qt would take it for its
+// own). Nullptr, with what is
 // missing in `error`, when no display can be used; `needsX`: only an X
 // display will do. Where the clock's own Wayland windows are chosen,
 // `wayland` is the connection for them, and the application object runs

@@ -280,6 +280,11 @@ void WaylandDisplay::flush()
         gone();
 }
 
+bool ownWindowsInhibitIdle()
+{
+    return theDisplay && theDisplay->inhibitManager();
+}
+
 void WaylandDisplay::gone()
 {
     const int protocolError = wl_display_get_error(display_);

@@ -105,4 +105,8 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+// Whether the clock's windows are its own on a compositor that takes idle
+// inhibitors: each surface then holds its idleness off while it shows.
+bool ownWindowsInhibitIdle();
+
 }  // namespace rt::qt
