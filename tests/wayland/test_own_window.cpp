@@ -8,11 +8,13 @@
 //   keymap the compositor was given ends it, as a click on bare window
 //   does and a click on a picture does not.
 // - sway at `scale 2`: the dial drawn from the 2x pictures, not a 1x frame
-//   made larger; sway killed, the clock ends with exit 1 and says so.
+//   made larger; an output added is covered, one taken away is let go;
+//   sway killed, the clock ends with exit 1 and says so.
 // - mutter (no layer shell): a window full screen on its monitor, at the
 //   monitor's size, its buffers shown.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -65,21 +67,23 @@ QProcess& startSway(UserSession& s, const QString& output)
 
 const QStringList kOnSway = {QStringLiteral("WAYLAND_DISPLAY=wayland-1")};
 
-QImage grab(UserSession& s)
+// The outputs' screenshot, or one output's.
+QImage grab(UserSession& s, const QString& output = {})
 {
     const QString shot = s.runtime() + QStringLiteral("/shot.png");
     QFile::remove(shot);
-    if (!s.run(QStringLiteral("grim"), {shot}, kOnSway))
+    const QStringList which = output.isEmpty() ? QStringList() : QStringList{QStringLiteral("-o"), output};
+    if (!s.run(QStringLiteral("grim"), which + QStringList{shot}, kOnSway))
         return {};
     return QImage(shot).convertToFormat(QImage::Format_RGB32);
 }
 
 // The hour marks a screenshot does not show as `mark` at `scale` times
-// their places on a screen of kWidth x kHeight.
-std::string misplacedMarks(const QImage& shot, const QImage& mark, int scale)
+// their places on a screen of `screen` (kWidth x kHeight by default).
+std::string misplacedMarks(const QImage& shot, const QImage& mark, int scale, QSize screen = QSize(kWidth, kHeight))
 {
     std::string misplaced;
-    for (const testing_support::DialPicture& p : testing_support::dialPictures(QSize(kWidth, kHeight)))
+    for (const testing_support::DialPicture& p : testing_support::dialPictures(screen))
         if (p.name != "ImgCenter" && testing_support::shownShare(shot, mark, scale * p.at) < testing_support::kMatchShare)
             misplaced += p.name + " ";
     return misplaced;
@@ -223,7 +227,16 @@ TEST(OwnWaylandWindow, OnSwayItCoversTheOutputAsOnXHoldsIdlenessOffAndEndsByTheR
     EXPECT_EQ(again.exitCode(), 0) << testing_support::describe(again);
 }
 
-TEST(OwnWaylandWindow, AtScaleTwoTheDialIsTheTwiceArtAndSwayGoneEndsIt)
+// sway's command, on the session's sway.
+bool swaymsg(UserSession& s, const QStringList& command)
+{
+    const QStringList sockets = QDir(s.runtime()).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+    return !sockets.isEmpty() &&
+           s.run(QStringLiteral("swaymsg"), command,
+                 kOnSway + QStringList{QStringLiteral("SWAYSOCK=") + s.runtime() + QLatin1Char('/') + sockets.first()});
+}
+
+TEST(OwnWaylandWindow, AtScaleTwoTheDialIsTheTwiceArtOutputsAreFollowedAndSwayGoneEndsIt)
 {
     if (!installed("sway") || !installed("grim"))
         GTEST_SKIP() << "sway or grim is not installed";
@@ -249,6 +262,17 @@ TEST(OwnWaylandWindow, AtScaleTwoTheDialIsTheTwiceArtAndSwayGoneEndsIt)
     blank.fill(Qt::black);
     EXPECT_EQ(misplacedMarks(shot, doubled, 2), misplacedMarks(blank, doubled, 2))
         << "the 1x picture made larger shows where the 2x one should";
+
+    // An output added is covered too, at its own size and scale; taken
+    // away, the clock goes on on the first.
+    ASSERT_TRUE(swaymsg(s, {QStringLiteral("create_output")}));
+    const QSize added(1920, 1080);  // a headless output's own mode
+    EXPECT_TRUE(waitUntil([&] { return misplacedMarks(grab(s, QStringLiteral("HEADLESS-2")), hourMark(), 1, added).empty(); },
+                          40000, 300))
+        << "the added output shows no clock" << testing_support::describe(clock);
+    ASSERT_TRUE(swaymsg(s, {QStringLiteral("output"), QStringLiteral("HEADLESS-2"), QStringLiteral("disable")}));
+    EXPECT_TRUE(stillRunsAfterASecond(clock)) << testing_support::describe(clock);
+    EXPECT_EQ(misplacedMarks(grab(s, QStringLiteral("HEADLESS-1")), twice, 2), "");
 
     // sway itself, not the command that runs it as the user.
     qint64 swayItself = 0;
