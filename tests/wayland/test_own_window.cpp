@@ -10,8 +10,10 @@
 // - sway at `scale 2`: the dial drawn from the 2x pictures, not a 1x frame
 //   made larger; an output added is covered, one taken away is let go;
 //   sway killed, the clock ends with exit 1 and says so.
+// - KWin (layer shell): an overlay at the output's size, an inhibitor on it.
 // - mutter (no layer shell): a window full screen on its monitor, at the
 //   monitor's size, its buffers shown.
+// - weston's full-screen shell (neither): one line that says so, exit 2.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,9 +21,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <linux/input-event-codes.h>
 
 #include "support/clock_face_check.h"
@@ -324,4 +329,92 @@ TEST(OwnWaylandWindow, OnMutterAWindowFullScreenOnItsMonitor)
     EXPECT_TRUE(said(buffer.constData()) && said(".attach(wl_buffer@") && said(".commit()"))
         << log.right(4000).toStdString();
     EXPECT_EQ(clock.state(), QProcess::Running) << log.right(4000).toStdString();
+}
+
+// KWin offers the layer shell too: an overlay at the output's size, its
+// buffer shown, an idle inhibitor on it.
+TEST(OwnWaylandWindow, OnKWinALayerShellOverlay)
+{
+    if (!installed("kwin_wayland"))
+        GTEST_SKIP() << "kwin_wayland is not installed (Debian package kwin-wayland)";
+    UserSession s(kProgram);
+    if (!s.ok())
+        GTEST_SKIP() << s.why().toStdString();
+    // A copy without the file capabilities that a container refuses.
+    const QString kwin = s.path(QStringLiteral("kwin_wayland"));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("kwin_wayland")), kwin));
+    QFile::setPermissions(kwin, QFile::permissions(kwin) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+    const QString address = s.startSessionBus();
+    ASSERT_FALSE(address.isEmpty()) << "no session bus";
+    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
+    QProcess& compositor = s.start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
+                                          QStringLiteral("--socket"), QStringLiteral("wayland-kwin"),
+                                          QStringLiteral("--width"), QString::number(kWidth),
+                                          QStringLiteral("--height"), QString::number(kHeight)},
+                                   {onBus});
+    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-kwin"))) << testing_support::describe(compositor);
+    QProcess& clock = s.start(s.program(), kNative,
+                              {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"), QStringLiteral("WAYLAND_DEBUG=client")});
+    QByteArray log;
+    const auto said = [&](const QByteArray& what) {
+        return waitUntil([&] { clock.waitForReadyRead(100); log += clock.readAll(); return log.contains(what); }, 30000);
+    };
+    EXPECT_TRUE(said(".get_layer_surface(")) << "no layer surface";
+    EXPECT_TRUE(said(".create_inhibitor(")) << "no idle inhibitor";
+    // The configure gives the output's size (serial, width, height).
+    EXPECT_TRUE(said(QStringLiteral(", %1, %2)").arg(kWidth).arg(kHeight).toLatin1())) << log.right(4000).toStdString();
+    EXPECT_TRUE(said(".attach(wl_buffer@") && said(".commit()")) << log.right(4000).toStdString();
+    EXPECT_EQ(clock.state(), QProcess::Running) << log.right(4000).toStdString();
+}
+
+// Where the clock's own windows cannot be had: one line that says why, and
+// exit 2. weston's full-screen shell offers neither a layer shell nor
+// xdg-shell; with no display at all, or X asked for where there is none,
+// the line names what is missing.
+TEST(OwnWaylandWindow, WithoutAWayToCoverTheOutputsItSaysWhyInOneLine)
+{
+    if (!installed("weston"))
+        GTEST_SKIP() << "weston is not installed";
+    QTemporaryDir runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    QProcessEnvironment westonEnv = QProcessEnvironment::systemEnvironment();
+    westonEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess weston;
+    weston.setProcessEnvironment(westonEnv);
+    weston.setProcessChannelMode(QProcess::MergedChannels);
+    weston.start(QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"),
+                                            QStringLiteral("--shell=fullscreen-shell.so"),
+                                            QStringLiteral("--socket=wl-full"), QStringLiteral("--width=640"),
+                                            QStringLiteral("--height=480")});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(runtime.filePath(QStringLiteral("wl-full"))); }, 20000))
+        << testing_support::describe(weston);
+    struct Case {
+        QStringList args;
+        const char* wayland;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {kNative, "wl-full", "the Wayland display wl-full offers neither a layer shell nor full-screen windows"},
+        {kNative, "no-such-socket", "cannot reach the Wayland display no-such-socket"},
+        {{QStringLiteral("--platform"), QStringLiteral("x11")}, "wl-full", "X was asked for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString() + " WAYLAND_DISPLAY=" + c.wayland);
+        QProcessEnvironment env = westonEnv;
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.wayland));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(kProgram, c.args);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString said = QString::fromLocal8Bit(p.readAll()).trimmed();
+        EXPECT_TRUE(said.contains(QLatin1String(c.said)) && !said.contains(QLatin1Char('\n'))) << said.toStdString();
+    }
+    weston.terminate();
+    weston.waitForFinished(5000);
 }
