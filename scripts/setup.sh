@@ -11,7 +11,7 @@ BUILD_PKGS=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-wayland libqt6svg6
   libgif-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xinerama0-dev libxcb-render0-dev libxcb-sync-dev libxcb-dpms0-dev
   libglib2.0-dev
-  libwayland-dev wayland-protocols plasma-wayland-protocols
+  libwayland-dev wayland-protocols plasma-wayland-protocols libxkbcommon-dev
   libxcb-screensaver0-dev qt6-base-private-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core

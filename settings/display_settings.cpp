@@ -29,6 +29,16 @@ constexpr MonitorsWord kMonitorsWordList[] = {
     {Monitors::PrimaryDark, "primary-dark"},
 };
 
+struct PlatformWord {
+    DisplayPlatform value;
+    const char* word;
+};
+constexpr PlatformWord kPlatformWordList[] = {
+    {DisplayPlatform::Automatic, "auto"},
+    {DisplayPlatform::X11, "x11"},
+    {DisplayPlatform::Wayland, "wayland"},
+};
+
 }  // namespace
 
 std::optional<Monitors> parseMonitors(std::string_view text)
@@ -46,6 +56,23 @@ const char* monitorsText(Monitors monitors)
         if (entry.value == monitors)
             return entry.word;
     return "all";
+}
+
+std::optional<DisplayPlatform> parsePlatform(std::string_view text)
+{
+    const std::string word = lowered(text);
+    for (const PlatformWord& entry : kPlatformWordList)
+        if (word == entry.word)
+            return entry.value;
+    return std::nullopt;
+}
+
+const char* platformText(DisplayPlatform platform)
+{
+    for (const PlatformWord& entry : kPlatformWordList)
+        if (entry.value == platform)
+            return entry.word;
+    return "auto";
 }
 
 std::optional<int> parseNightBrightness(std::string_view text)
@@ -66,6 +93,8 @@ DisplaySettings settle(const DisplayChoices& file, const DisplayChoices& command
             settings.nightBrightness = *choices->nightBrightness;
         if (choices->drift)
             settings.drift = *choices->drift;
+        if (choices->platform)
+            settings.platform = *choices->platform;
     }
     return settings;
 }

@@ -1,7 +1,8 @@
 // What the user may say about the picture: which monitors show the clock,
-// how bright the whole picture is during the bells' quiet hours, and
-// whether the clock wanders a few pixels against burn-in. With none of it
-// said, every monitor shows the clock at full brightness, standing still.
+// how bright the whole picture is during the bells' quiet hours, whether
+// the clock wanders a few pixels against burn-in, and which display system
+// shows it. With none of it said, every monitor shows the clock at full
+// brightness, standing still, on X where X can be reached.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,13 @@ namespace settings {
 enum class Monitors { All, Primary, PrimaryDark };
 
 inline constexpr const char* kMonitorsWords = "all, primary or primary-dark";
+
+// Which display system shows the clock: X where it can be reached, else
+// Wayland through Qt (automatic); X alone; or the compositor itself, with
+// windows of the clock's own, where WAYLAND_DISPLAY can be reached.
+enum class DisplayPlatform { Automatic, X11, Wayland };
+
+inline constexpr const char* kPlatformWords = "auto, x11 or wayland";
 inline constexpr int kMinNightBrightness = 10;
 inline constexpr int kMaxNightBrightness = 100;
 inline constexpr int kDefaultNightBrightness = kMaxNightBrightness;
@@ -24,6 +32,9 @@ inline constexpr int kDefaultNightBrightness = kMaxNightBrightness;
 // "all", "primary" or "primary-dark", in any case; nullopt for anything else.
 std::optional<Monitors> parseMonitors(std::string_view text);
 const char* monitorsText(Monitors monitors);
+// "auto", "x11" or "wayland", in any case; nullopt for anything else.
+std::optional<DisplayPlatform> parsePlatform(std::string_view text);
+const char* platformText(DisplayPlatform platform);
 // A whole percentage from 10 to 100; nullopt for anything else.
 std::optional<int> parseNightBrightness(std::string_view text);
 
@@ -31,6 +42,7 @@ struct DisplaySettings {
     Monitors monitors = Monitors::All;
     int nightBrightness = kDefaultNightBrightness;  // percent, during the bells' quiet hours
     bool drift = false;
+    DisplayPlatform platform = DisplayPlatform::Automatic;
 
     bool operator==(const DisplaySettings&) const = default;
 };
@@ -40,6 +52,7 @@ struct DisplayChoices {
     std::optional<Monitors> monitors;
     std::optional<int> nightBrightness;
     std::optional<bool> drift;
+    std::optional<DisplayPlatform> platform = {};
 };
 
 // The defaults, overridden by the file, overridden by the command line.

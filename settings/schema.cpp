@@ -34,6 +34,10 @@ bool takeMonitors(std::string_view text, Choices& c)
 {
     return given(settings::parseMonitors(text), c.display.monitors);
 }
+bool takePlatform(std::string_view text, Choices& c)
+{
+    return given(settings::parsePlatform(text), c.display.platform);
+}
 bool takeNightBrightness(std::string_view text, Choices& c)
 {
     return given(settings::parseNightBrightness(text), c.display.nightBrightness);
@@ -111,6 +115,13 @@ const Key kKeys[] = {
      {"drift", nullptr,
       "Move the clock a few pixels every few minutes, round a loop an hour long, against burn-in.", nullptr,
       drift}},
+    {Part::Display, "Display", "Platform", Type::Words, 0, 0, settings::kPlatformWords, takePlatform,
+     [](const Settings& s) -> std::string { return settings::platformText(s.display.platform); }, nullptr,
+     {"platform", "SYSTEM",
+      "Which display system shows the clock: x11 (X, or Xwayland in a Wayland session); wayland (the "
+      "compositor itself, where WAYLAND_DISPLAY can be reached); auto (X where it can be reached). "
+      "A host's window is always X's.",
+      settings::kPlatformWords, takePlatform}},
     // The file keeps whole minutes; the command line also takes seconds.
     // Unset, the key is not kept: the clock comes on before the desktop.
     {Part::Background, "ScreenSaver", "IdleMinutes", Type::Minutes, 1, kMaxIdleMinutes,

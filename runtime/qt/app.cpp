@@ -5,16 +5,67 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "runtime/qt/display.h"
+#include "runtime/qt/wayland_display.h"
 
 namespace rt::qt {
 
-std::unique_ptr<QApplication> startUp(int& argc, char** argv, bool needsX, std::string& error)
+namespace {
+
+// Qt's application object takes -platform NAME and --platform NAME as the
+// name of its own platform plugin, and aborts on one it does not have
+// ("x11"): the program's --platform, read already, is kept from it.
+void hidePlatformOption(int& argc, char** argv)
 {
-    if (const auto missing = chooseDisplay(needsX)) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            while (i < argc)
+                argv[kept++] = argv[i++];
+            break;
+        }
+        if (arg == "-platform" || arg == "--platform") {
+            ++i;  // and its value
+            continue;
+        }
+        if (arg.starts_with("-platform=") || arg.starts_with("--platform="))
+            continue;
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> startUp(int& argc, char** argv, bool needsX, DisplayChoice choice,
+                                      std::unique_ptr<WaylandDisplay>& wayland, std::string& error)
+{
+    hidePlatformOption(argc, argv);
+    bool ownWindows = false;
+    if (const auto missing = chooseDisplay(needsX, choice, ownWindows)) {
         error = missing->toStdString();
         return nullptr;
+    }
+    if (ownWindows) {
+        wayland = WaylandDisplay::connect(error);
+        if (!wayland)
+            return nullptr;
+        // Offscreen for the application object alone: the programs the
+        // clock starts (a locker) keep the user's own platform.
+        const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+        const bool wasSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto app = std::make_unique<QApplication>(argc, argv);
+        if (wasSet)
+            qputenv("QT_QPA_PLATFORM", asked);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+        wayland->watch();
+        return app;
     }
     preparePlatform();
     auto app = std::make_unique<QApplication>(argc, argv);

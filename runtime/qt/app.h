@@ -5,15 +5,25 @@
 #include <memory>
 #include <string>
 
+#include "runtime/qt/display.h"
+
 class QApplication;
 
 namespace rt::qt {
 
+class WaylandDisplay;
+
 // Chooses the display (display.h) and makes the application object over
-// the program's arguments, which must outlive it. Nullptr, with what is
+// the program's arguments, which must outlive it (a --platform of the
+// program's own is taken out of them first: Qt would take it for its
+// own). Nullptr, with what is
 // missing in `error`, when no display can be used; `needsX`: only an X
-// display will do.
-std::unique_ptr<QApplication> startUp(int& argc, char** argv, bool needsX, std::string& error);
+// display will do. Where the clock's own Wayland windows are chosen,
+// `wayland` is the connection for them, and the application object runs
+// on Qt's offscreen platform, which paints and runs the event loop and
+// opens no display of its own.
+std::unique_ptr<QApplication> startUp(int& argc, char** argv, bool needsX, DisplayChoice choice,
+                                      std::unique_ptr<WaylandDisplay>& wayland, std::string& error);
 
 // Ends the process at once: the sound player's thread, stuck on a stalled
 // sound server, would otherwise hold the end up.

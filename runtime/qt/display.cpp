@@ -62,7 +62,7 @@ bool waylandPlatformInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 
-QString whatIsMissing(bool needsX)
+QString whatIsMissing(bool needsX, bool xAsked = false)
 {
     const QString display = qEnvironmentVariable("DISPLAY");
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
@@ -70,6 +70,8 @@ QString whatIsMissing(bool needsX)
                                         : QStringLiteral("cannot open the X display %1").arg(display);
     if (needsX)
         return x + QStringLiteral(", and a screen-saver host's window is an X window");
+    if (xAsked)
+        return x + QStringLiteral(", and X was asked for");
     const QString w = wayland.isEmpty() ? QStringLiteral("no Wayland display (WAYLAND_DISPLAY is not set)")
                                         : QStringLiteral("cannot reach the Wayland display %1").arg(wayland);
     return x + QStringLiteral(" and ") + w + QStringLiteral("; run it from a desktop session");
@@ -77,12 +79,17 @@ QString whatIsMissing(bool needsX)
 
 }  // namespace
 
-std::optional<QString> chooseDisplay(bool needsX)
+std::optional<QString> chooseDisplay(bool needsX, DisplayChoice choice, bool& ownWindows)
 {
+    ownWindows = false;
     const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
-    if (needsX) {
+    if (needsX || choice == DisplayChoice::X11) {
         qputenv("QT_QPA_PLATFORM", "xcb");
-        return xDisplayReachable() ? std::nullopt : std::optional(whatIsMissing(true));
+        return xDisplayReachable() ? std::nullopt : std::optional(whatIsMissing(needsX, true));
+    }
+    if (choice == DisplayChoice::Wayland && waylandDisplayReachable()) {
+        ownWindows = true;
+        return std::nullopt;
     }
     if (!asked.isEmpty() && !asked.startsWith("xcb"))
         return std::nullopt;  // offscreen, wayland...: Qt reports its own errors

@@ -9,20 +9,26 @@
 #include "runtime/qt/monitors.h"
 #include "runtime/qt/picture.h"
 #include "runtime/qt/text_box.h"
+#include "runtime/qt/wayland_display.h"
+#include "runtime/qt/wayland_monitors.h"
+#include "runtime/qt/wayland_window.h"
 
 namespace rt::qt {
 
-std::unique_ptr<QtPlatform> QtPlatform::open(int& argc, char** argv, bool needsX, std::string& error)
+std::unique_ptr<QtPlatform> QtPlatform::open(int& argc, char** argv, bool needsX, DisplayChoice choice,
+                                             std::string& error)
 {
-    std::unique_ptr<QApplication> app = startUp(argc, argv, needsX, error);
+    std::unique_ptr<WaylandDisplay> wayland;
+    std::unique_ptr<QApplication> app = startUp(argc, argv, needsX, choice, wayland, error);
     if (!app)
         return nullptr;
-    return std::unique_ptr<QtPlatform>(new QtPlatform(std::move(app)));
+    return std::unique_ptr<QtPlatform>(new QtPlatform(std::move(app), std::move(wayland)));
 }
 
-QtPlatform::QtPlatform() : QtPlatform(nullptr) {}
+QtPlatform::QtPlatform() : QtPlatform(nullptr, nullptr) {}
 
-QtPlatform::QtPlatform(std::unique_ptr<QApplication> app) : app_(std::move(app))
+QtPlatform::QtPlatform(std::unique_ptr<QApplication> app, std::unique_ptr<WaylandDisplay> wayland)
+    : app_(std::move(app)), wayland_(std::move(wayland))
 {
     installFontSubstitutes();
 }
@@ -31,6 +37,8 @@ QtPlatform::~QtPlatform() = default;
 
 std::unique_ptr<FormWindow> QtPlatform::makeWindow(Form& form)
 {
+    if (wayland_)
+        return std::make_unique<WaylandFormWindow>(form, *wayland_);
     return std::make_unique<QtFormWindow>(form);
 }
 
@@ -46,12 +54,18 @@ std::unique_ptr<TextBox> QtPlatform::makeTextBox(const LabelFont& font, Colour c
 
 ScreenInfo QtPlatform::primaryScreen()
 {
+    if (wayland_) {
+        const auto outputs = wayland_->outputs();
+        return outputs.empty() ? ScreenInfo{} : screenInfoOf(*outputs.front());
+    }
     return screenInfo(QGuiApplication::primaryScreen());
 }
 
 Monitors& QtPlatform::monitors()
 {
-    if (!monitors_)
+    if (!monitors_ && wayland_)
+        monitors_ = std::make_unique<WaylandMonitors>(*wayland_);
+    else if (!monitors_)
         monitors_ = std::make_unique<QtMonitors>();
     return *monitors_;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/platform.h"
+#include "runtime/qt/display.h"
 #include "runtime/qt/services.h"
 #include "runtime/qt/system.h"
 #include "runtime/qt/user_files.h"
@@ -19,7 +20,7 @@ class QApplication;
 
 namespace rt::qt {
 
-class QtMonitors;
+class WaylandDisplay;
 
 class QtPlatform final : public Platform {
 public:
@@ -28,7 +29,9 @@ public:
     // outlive it (app.h). Nullptr, with what is missing in `error`, when no
     // display can be used; `needsX`: only an X display will do, as for a
     // screen-saver host's window.
-    static std::unique_ptr<QtPlatform> open(int& argc, char** argv, bool needsX, std::string& error);
+    // `choice`: the display system the user asked for (display.h).
+    static std::unique_ptr<QtPlatform> open(int& argc, char** argv, bool needsX, DisplayChoice choice,
+                                            std::string& error);
     // Over the application object there is already.
     QtPlatform();
     ~QtPlatform() override;
@@ -62,13 +65,16 @@ protected:
     [[noreturn]] void loop() override;
 
 private:
-    explicit QtPlatform(std::unique_ptr<QApplication> app);
+    QtPlatform(std::unique_ptr<QApplication> app, std::unique_ptr<WaylandDisplay> wayland);
 
     std::unique_ptr<QApplication> app_;  // where open() made it; made first, gone last
+    // The clock's own connection, where its windows are Wayland surfaces of
+    // its own; else none.
+    std::unique_ptr<WaylandDisplay> wayland_;
     QtSystem system_;
     QtLocale locale_;
     QtUserFiles files_;
-    std::unique_ptr<QtMonitors> monitors_;
+    std::unique_ptr<Monitors> monitors_;
     std::optional<int> ended_;
 };
 

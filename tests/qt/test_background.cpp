@@ -150,7 +150,7 @@ TEST(ClockArguments, EverySettingGivenReachesTheClockShown)
 {
     settings::Settings odd;
     odd.bells = {false, settings::QuietHours{22 * 60, 7 * 60}, 40, settings::Watches::Dog, true};
-    odd.display = {settings::Monitors::PrimaryDark, 40, true};
+    odd.display = {settings::Monitors::PrimaryDark, 40, true, settings::DisplayPlatform::X11};
     odd.background = {25 * 60, true, settings::LockChoice::Always, "swaylock -f", 30 * 60};
     ASSERT_NE(odd.bells, settings::BellSettings{});
     ASSERT_NE(odd.display, settings::DisplaySettings{});

@@ -82,12 +82,27 @@ TEST(DisplaySettings, ReadsTheValuesAndRefusesTheRest)
     };
     for (const auto& c : brightnessCases)
         EXPECT_EQ(settings::parseNightBrightness(c.text), c.percent) << c.text;
+    using settings::DisplayPlatform;
+    const struct {
+        const char* text;
+        std::optional<DisplayPlatform> platform;
+    } platformCases[] = {
+        {"auto", DisplayPlatform::Automatic}, {"x11", DisplayPlatform::X11}, {" Wayland ", DisplayPlatform::Wayland},
+        {"x", std::nullopt}, {"xcb", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : platformCases) {
+        EXPECT_EQ(settings::parsePlatform(c.text), c.platform) << c.text;
+        if (c.platform) {
+            EXPECT_EQ(settings::parsePlatform(settings::platformText(*c.platform)), c.platform);
+        }
+    }
 
     EXPECT_EQ(settings::settle(DisplayChoices{}, DisplayChoices{}), DisplaySettings{});
-    const DisplayChoices file{Monitors::Primary, 30, true};
-    const DisplayChoices commandLine{Monitors::PrimaryDark, std::nullopt, false};
-    EXPECT_EQ(settings::settle(file, {}), (DisplaySettings{Monitors::Primary, 30, true}));
-    EXPECT_EQ(settings::settle(file, commandLine), (DisplaySettings{Monitors::PrimaryDark, 30, false}));
+    const DisplayChoices file{Monitors::Primary, 30, true, DisplayPlatform::Wayland};
+    const DisplayChoices commandLine{Monitors::PrimaryDark, std::nullopt, false, DisplayPlatform::X11};
+    EXPECT_EQ(settings::settle(file, {}), (DisplaySettings{Monitors::Primary, 30, true, DisplayPlatform::Wayland}));
+    EXPECT_EQ(settings::settle(file, commandLine),
+              (DisplaySettings{Monitors::PrimaryDark, 30, false, DisplayPlatform::X11}));
 }
 
 TEST(DisplaySettings, TheNightIsTheQuietHoursAndEndsOnTheirLastMinute)

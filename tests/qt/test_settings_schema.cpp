@@ -233,7 +233,7 @@ TEST(SettingsStores, WhatIsWrittenReadsBackPartByPart)
 {
     settings::Settings chosen;
     chosen.bells = {false, settings::QuietHours{23 * 60 + 15, 6 * 60 + 45}, 35, settings::Watches::Dog, true};
-    chosen.display = {settings::Monitors::Primary, 40, true};
+    chosen.display = {settings::Monitors::Primary, 40, true, settings::DisplayPlatform::Wayland};
     chosen.background = {25 * 60, true, settings::LockChoice::Never, "swaylock -f", 30 * 60};
     for (const bool flat : {false, true}) {
         MemoryStore store(flat);

@@ -80,6 +80,19 @@ long long idleSecondsAtStart()
     return given ? settings::parseIdleAfter(std::string(given) + 's').value_or(0) : 0;
 }
 
+rt::qt::DisplayChoice displayChoice(settings::DisplayPlatform platform)
+{
+    switch (platform) {
+    case settings::DisplayPlatform::X11:
+        return rt::qt::DisplayChoice::X11;
+    case settings::DisplayPlatform::Wayland:
+        return rt::qt::DisplayChoice::Wayland;
+    case settings::DisplayPlatform::Automatic:
+        break;
+    }
+    return rt::qt::DisplayChoice::Automatic;
+}
+
 // One clock on every monitor, or the clock in the host's window.
 int runClock(rt::Platform& platform, const rt::HostRequest& request, const settings::Settings& settled)
 {
@@ -171,9 +184,13 @@ int main(int argc, char** argv)
         programs::desktop::readSettingsFile(settingsFile, {Part::Bells, Part::Display, Part::Background}, complain),
         commandLine.settings);
 
+    // The settings window is Qt's own, shown wherever Qt would show it.
+    const rt::qt::DisplayChoice choice = commandLine.action == CommandLine::Action::Settings
+                                             ? rt::qt::DisplayChoice::Automatic
+                                             : displayChoice(settled.display.platform);
     std::string missing;
     const std::unique_ptr<rt::Platform> platform =
-        rt::qt::QtPlatform::open(argc, argv, request.hosted(), missing);
+        rt::qt::QtPlatform::open(argc, argv, request.hosted(), choice, missing);
     if (!platform) {
         complain(QString::fromStdString(missing) + QLatin1Char('.'));
         return 2;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
+#include "runtime/qt/wayland_display.h"
 
 namespace programs::clock {
 
@@ -35,6 +36,8 @@ WaylandIdleInhibitor::~WaylandIdleInhibitor()
 
 bool WaylandIdleInhibitor::take()
 {
+    if (rt::qt::ownWindowsInhibitIdle())
+        return true;  // each of the clock's own surfaces holds one
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
         return false;
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();

@@ -1,7 +1,8 @@
 // Holds a Wayland compositor's idleness off where it honours only an idle
 // inhibitor on a surface it shows (sway and the other wlroots compositors):
 // one on each of the clock's windows, on the compositor connection Qt's
-// Wayland platform already has. The compositor drops them with the surfaces
+// Wayland platform already has; the clock's own Wayland windows hold one
+// each themselves. The compositor drops them with the surfaces
 // or the connection, however the clock ends.
 #pragma once
 
