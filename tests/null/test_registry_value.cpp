@@ -77,8 +77,9 @@ TEST(RegistryValue, TextOfEachTypeAndLength)
     for (const auto& c : cases) {
         const std::optional<std::string> text = registryValueText(c.type, c.bytes);
         EXPECT_EQ(text, c.text) << c.what;
-        if (text)
+        if (text) {
             EXPECT_TRUE(rt::isUtf8(*text)) << c.what;
+        }
     }
 }
 
