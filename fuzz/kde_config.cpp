@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const Asked& a : kAsked) {
         const auto value = once.value(a.group, a.key);
         fuzz::require(twice.value(a.group, a.key) == value, "a file read over itself gives the same values");
+        fuzz::require(twice.hasGroup(a.group) == once.hasGroup(a.group), "a file read over itself has the same groups");
+        fuzz::require(!value || once.hasGroup(a.group), "a value's group is there");
         if (!value)
             continue;
         fuzz::require(value->find('\n') == std::string::npos, "a value is one line", *value);
