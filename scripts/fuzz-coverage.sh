@@ -25,13 +25,16 @@ declare -A sources=(
   [settings_flat_store]="settings/stored_settings.cpp"
   [settings_file]="programs/linux/settings_store.cpp settings/stored_settings.cpp"
   [command_line]="programs/linux/command_line.cpp programs/linux/options.cpp"
+  [kde_config]="programs/linux/kde_config.cpp"
   [saver_command_line]="programs/windows/saver_command_line.cpp"
   [window_id]="runtime/window_id.cpp"
   [wave_header]="runtime/wave_header.cpp"
+  [registry_value]="programs/windows/registry_value.cpp runtime/utf8.cpp"
 )
 extra="${SHIPCLOCK_FUZZ_CORPUS:-}"
 printf '%-20s %-38s %s\n' target file "lines covered"
-for t in $(printf '%s\n' "${!sources[@]}" | sort); do
+# Two targets together after each alone, whose profiles they join.
+for t in $(printf '%s\n' "${!sources[@]}" | grep -v + | LC_ALL=C sort) $(printf '%s\n' "${!sources[@]}" | grep +); do
   if [[ "$t" == *+* ]]; then
     # Two targets of one reader, together.
     first="${t%+*}" second="${t#*+}"

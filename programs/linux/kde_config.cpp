@@ -82,7 +82,9 @@ bool KdeConfig::hasGroup(const std::string& group) const
 std::optional<int> kdeNumber(std::string_view text)
 {
     text = rt::trimmed(text);
-    if (!text.empty() && text.front() == '+')
+    // One sign: from_chars takes a minus alone, so a plus is passed over
+    // unless a second sign follows it.
+    if (text.starts_with('+') && !text.starts_with("+-"))
         text.remove_prefix(1);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

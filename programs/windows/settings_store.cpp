@@ -1,13 +1,9 @@
 #include "programs/windows/settings_store.h"
 
-#include <cstring>
-
+#include "programs/windows/registry_value.h"
 #include "runtime/win32/win32.h"
 
 namespace programs::windows {
-
-using rt::win32::narrow;
-using rt::win32::widen;
 
 namespace {
 const wchar_t* const kKey = L"Software\\shipclock";
@@ -20,9 +16,9 @@ bool setText(HKEY key, const std::wstring& name, const std::string& value)
         const LSTATUS removed = RegDeleteValueW(key, name.c_str());
         return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
     }
-    const std::wstring text = rt::win32::widen(value);
-    return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                          DWORD((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    const std::string bytes = registryStringBytes(value);
+    return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
+                          DWORD(bytes.size())) == ERROR_SUCCESS;
 }
 }  // namespace
 
@@ -42,24 +38,13 @@ std::optional<std::string> Win32SettingsStore::value(const std::string&, const s
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return std::nullopt;
     DWORD type = 0;
-    wchar_t text[kLongestValue + 1] = {};
-    DWORD bytes = sizeof(text) - sizeof(wchar_t);
-    const LSTATUS status =
-        RegQueryValueExW(key, rt::win32::widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
+    BYTE bytes[(kLongestValue + 1) * sizeof(wchar_t)] = {};  // and the ending NUL
+    DWORD size = sizeof(bytes);
+    const LSTATUS status = RegQueryValueExW(key, rt::win32::widen(name).c_str(), nullptr, &type, bytes, &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return std::nullopt;
-    if (type == REG_DWORD && bytes == sizeof(DWORD)) {
-        DWORD number = 0;
-        std::memcpy(&number, text, sizeof(number));
-        return std::to_string(number);
-    }
-    if (type != REG_SZ)
-        return std::nullopt;
-    DWORD length = bytes / sizeof(wchar_t);
-    while (length > 0 && text[length - 1] == L'\0')
-        --length;
-    return rt::win32::narrow(text, int(length));
+    return registryValueText(type, std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
 std::vector<std::string> Win32SettingsStore::names(const std::string&) const

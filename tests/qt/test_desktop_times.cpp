@@ -171,11 +171,15 @@ TEST(KdeConfig, ReadsGroupsNestedGroupsAndMarkedKeysAndCascades)
     EXPECT_EQ(kdeNumber(" 15 "), 15);
     EXPECT_EQ(kdeNumber("+3"), 3);
     EXPECT_EQ(kdeNumber("-3"), -3);
-    for (const char* bad : {"", "5m", "1.5", "99999999999", "five"})
+    for (const char* bad : {"", "5m", "1.5", "99999999999", "five", "+-3", "++3", "-+3", "--3"})
         EXPECT_FALSE(kdeNumber(bad)) << bad;
     EXPECT_EQ(kdeSwitch("TRUE"), true);
     EXPECT_EQ(kdeSwitch("off"), false);
-    EXPECT_FALSE(kdeSwitch("sometimes"));
+    EXPECT_EQ(kdeSwitch("1"), true);
+    EXPECT_EQ(kdeSwitch("0"), false);
+    // Only letters have a case: these control characters are no digits.
+    for (const char* bad : {"sometimes", "\x11", "\x10"})
+        EXPECT_FALSE(kdeSwitch(bad)) << bad;
 }
 
 // KDE's files in the test's own folders: the user's over the system's, and
