@@ -115,6 +115,10 @@ protected:
 
     void TearDown() override
     {
+        // A set-up that stopped before the prefix's folders were known has
+        // nothing to remove; QDir("") is the working folder itself.
+        if (folders_.install.isEmpty())
+            return;
         windows_test::endWineServer(prefix_);
         removeTheClock();
         windows_test::endWineServer(prefix_);
