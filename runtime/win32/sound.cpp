@@ -52,12 +52,14 @@ std::wstring playablePath(const std::string& path)
 }
 
 // A sound asked for more than once. The player cannot say when a sound has
-// ended, so the next time starts once the file's length has gone by, from
+// ended, so the next time is tried once the file's length has gone by, from
 // a timer of the thread that asked, whose messages the program's loop (or
 // a dialog's) hands on.
 struct Repeats {
     std::wstring path;
     int left = 0;
+    DWORD length = 0;  // the file's, in milliseconds
+    DWORD waited = 0;  // past that length, for the sound before to end
     UINT_PTR timer = 0;
 };
 
@@ -67,11 +69,15 @@ Repeats& repeats()
     return r;
 }
 
+constexpr DWORD kFlags = SND_FILENAME | SND_ASYNC | SND_NODEFAULT;
+// How often a time still to come looks whether the one before has ended.
+constexpr DWORD kEndLookMs = 50;
+
 void playFile(const std::wstring& path)
 {
     // The wide call, so that a folder with letters outside the system's
     // ANSI code page is found; no default sound for a missing file.
-    PlaySoundW(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    PlaySoundW(path.c_str(), nullptr, kFlags);
 }
 
 void stopRepeating()
@@ -82,12 +88,36 @@ void stopRepeating()
     r = Repeats{};
 }
 
+void CALLBACK playAgain(HWND, UINT, UINT_PTR, DWORD);
+
+void wakeIn(DWORD ms)
+{
+    Repeats& r = repeats();
+    if (r.timer)
+        KillTimer(nullptr, r.timer);
+    r.timer = SetTimer(nullptr, 0, std::max<DWORD>(ms, USER_TIMER_MINIMUM), &playAgain);
+}
+
 void CALLBACK playAgain(HWND, UINT, UINT_PTR, DWORD)
 {
-    const std::wstring path = repeats().path;
-    if (--repeats().left <= 0)
+    Repeats& r = repeats();
+    // The timer counts from the call that played the sound before; a sound
+    // output that began late (a busy machine) plays it still. The next time
+    // waits for its end, as long as the file again at the most, rather than
+    // cut the stroke before short.
+    const bool played = PlaySoundW(r.path.c_str(), nullptr, kFlags | SND_NOSTOP);
+    if (!played && r.waited < r.length) {
+        r.waited += kEndLookMs;
+        wakeIn(kEndLookMs);
+        return;
+    }
+    if (!played)
+        playFile(r.path);
+    r.waited = 0;
+    if (--r.left <= 0)
         stopRepeating();
-    playFile(path);
+    else
+        wakeIn(r.length);
 }
 
 class PlaySoundPlayer final : public SoundPlayer {
@@ -120,7 +150,8 @@ protected:
         Repeats& r = repeats();
         r.path = file;
         r.left = times - 1;
-        r.timer = SetTimer(nullptr, 0, std::max<DWORD>(length, USER_TIMER_MINIMUM), &playAgain);
+        r.length = length;
+        wakeIn(length);
     }
 
 private:
