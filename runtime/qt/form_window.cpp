@@ -205,22 +205,20 @@ void QtFormWindow::repaint(const QRegion& changed)
         return;
     }
     if (xSurface_) {
-        const auto paintArea = [this](QImage& image, const QRect& area) {
-            QPainter painter(&image);
-            painter.translate(-area.topLeft());
-            painter_.paint(painter, QRegion(area));
+        const auto paintPieces = [this](QPainter& painter, const std::vector<QRect>& pieces) {
+            painter_.paintPieces(painter, pieces);
         };
         const bool first = !xSurface_->filled();
-        xSurface_->paint(region, kSendBandLines, paintArea);
+        xSurface_->paint(region, kSendBandLines, paintPieces);
         ++paints_;
         // The server's copy of the window is filled once the first frame is
         // on the screen, before the next tick.
         if (first)
             QMetaObject::invokeMethod(
                 this,
-                [this, paintArea] {
+                [this, paintPieces] {
                     if (xSurface_ && !xSurface_->filled())
-                        xSurface_->fill(kSendBandLines, paintArea);
+                        xSurface_->fill(kSendBandLines, paintPieces);
                 },
                 Qt::QueuedConnection);
         return;

@@ -31,6 +31,14 @@ QRectF toQt(const RectF& r)
 {
     return QRectF(r.x, r.y, r.width, r.height);
 }
+
+// Whether two rectangles of whole pixels share one; asked for every
+// control under every piece of a repaint.
+bool meet(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom() &&
+           !a.isEmpty() && !b.isEmpty();
+}
 }  // namespace
 
 double FramePainter::ratio() const
@@ -46,11 +54,16 @@ void FramePainter::addPicture(const Picture& picture, const RectF& to, Size fram
     const QSizeF device = target.size() * dpr;
     const QSize whole = device.toSize();
     QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
-    // Where the stretched picture has no more pixels than the picture, it is
-    // kept stretched: repaints then copy instead of stretching again (and a
-    // reduction by more than half is not stepped exactly, whatever the step).
+    // Where the stretched picture has at most a quarter more pixels than the
+    // picture (a photograph a little smaller than the screen, or any
+    // larger), it is kept stretched instead: every repaint then copies
+    // pixels where it would stretch them again, which was the largest part
+    // of a second's work, for little more memory (a reduction by more than
+    // half is not stepped exactly either, whatever the step). A picture
+    // stretched to many times its size stays as it is, and is stretched
+    // piece by piece.
     if (!whole.isEmpty() && QSizeF(whole) == device &&
-        qint64(whole.width()) * whole.height() <= qint64(image.width()) * image.height()) {
+        qint64(whole.width()) * whole.height() * 4 <= qint64(image.width()) * image.height() * 5) {
         QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         stretched.fill(Qt::transparent);
         {
@@ -98,28 +111,89 @@ void FramePainter::dim(QPainter& painter, const QRect& area) const
 void FramePainter::paintControls(QPainter& painter, const QRectF& area) const
 {
     const double dpr = ratio();
-    for (const SceneItem* item : form_.scene().paintOrder(RectF{area.x(), area.y(), area.width(), area.height()})) {
+    for (const SceneItem* item : form_.scene().paintOrder(RectF{area.x(), area.y(), area.width(), area.height()}))
+        paintControl(painter, *item, dpr);
+}
+
+void FramePainter::paintControl(QPainter& painter, const SceneItem& item, double dpr)
+{
+    if (item.picture) {
+        // Sprites at whole pixels, never smoothed.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawPixmap(QPointF(item.pos.x, item.pos.y), QtPicture::of(*item.picture).pixmap(dpr));
+    } else if (item.text) {
         painter.save();
-        painter.translate(item->pos.x, item->pos.y);
-        if (item->picture) {
-            // Sprites at whole pixels, never smoothed.
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawPixmap(QPointF(0, 0), QtPicture::of(*item->picture).pixmap(dpr));
-        } else if (item->text) {
-            static_cast<const QtTextBox*>(item->text)->paint(painter);
-        }
+        painter.translate(item.pos.x, item.pos.y);
+        static_cast<const QtTextBox*>(item.text)->paint(painter);
         painter.restore();
     }
 }
 
+void FramePainter::paintPieces(QPainter& painter, const std::vector<QRect>& pieces) const
+{
+    if (pieces.empty())
+        return;
+    QRect box;
+    for (const QRect& piece : pieces)
+        box |= piece;
+    struct Shown {
+        const SceneItem* item;
+        QRect bounds;  // the whole pixels it touches
+    };
+    std::vector<Shown> shown;
+    for (const SceneItem* item : form_.scene().paintOrder(RectF{double(box.x()), double(box.y()),
+                                                                 double(box.width()), double(box.height())}))
+        shown.push_back({item, toQt(item->bounds()).toAlignedRect()});
+    const double dpr = ratio();
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Each piece is clipped to itself, a rectangle, which keeps the raster
+    // engine on its plain copies; one of at most a band's lines is its own
+    // band of the background.
+    for (const QRect& piece : pieces) {
+        if (piece.height() <= kBackgroundBandLines) {
+            painter.setClipRect(piece);
+            paintBackgroundPiece(painter, piece);
+        } else {
+            painter.setClipping(false);
+            paintBackgroundBands(painter, piece);
+            painter.setClipRect(piece);
+        }
+        for (const Shown& s : shown)
+            if (meet(s.bounds, piece))
+                paintControl(painter, *s.item, dpr);
+    }
+    if (brightness_ < kFullBrightness) {
+        painter.setClipping(false);
+        for (const QRect& piece : pieces)
+            dim(painter, piece);
+    }
+    painter.restore();
+}
+
 void FramePainter::paintBackground(QPainter& painter, const QRectF& rect) const
+{
+    // The bands below replace the clip; what is drawn over the background
+    // afterwards keeps the clip it came with.
+    painter.save();
+    paintBackgroundBands(painter, rect);
+    painter.restore();
+}
+
+void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece) const
+{
+    if (!pictures_.cover(RectF{double(piece.x()), double(piece.y()), double(piece.width()), double(piece.height())}))
+        painter.fillRect(piece, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const auto& picture : pictures_)
+        painter.drawImage(toQt(picture.target), picture.painted.image, picture.painted.source);
+}
+
+void FramePainter::paintBackgroundBands(QPainter& painter, const QRectF& rect) const
 {
     // The window's back colour shows wherever no picture was painted.
     if (!pictures_.cover(RectF{rect.x(), rect.y(), rect.width(), rect.height()}))
         painter.fillRect(rect, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
-    // The bands below replace the clip; what is drawn over the background
-    // afterwards keeps the clip it came with.
-    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const auto& picture : pictures_) {
         const QRectF target = toQt(picture.target);
@@ -133,7 +207,6 @@ void FramePainter::paintBackground(QPainter& painter, const QRectF& rect) const
             painter.drawImage(target, picture.painted.image, picture.painted.source);
         }
     }
-    painter.restore();
 }
 
 }  // namespace rt::qt

@@ -9,8 +9,11 @@
 #include <QRectF>
 #include <QRegion>
 
+#include <vector>
+
 #include "runtime/painted_pictures.h"
 #include "runtime/platform.h"
+#include "runtime/scene.h"
 
 namespace rt::qt {
 
@@ -29,6 +32,11 @@ public:
 
     // Paints the region, in frame pixels.
     void paint(QPainter& painter, const QRegion& region) const;
+    // Paints each piece (frame pixels, none overlapping another) as paint()
+    // paints it alone, with one walk over the scene for all of them: a
+    // second's repaint is many small pieces, and walking the scene and
+    // setting up the painter for each cost more than their pixels.
+    void paintPieces(QPainter& painter, const std::vector<QRect>& pieces) const;
     // The back colour and the pictures alone, over rect.
     void paintBackground(QPainter& painter, const QRectF& rect) const;
 
@@ -40,6 +48,13 @@ private:
         QRectF source;
     };
     void paintControls(QPainter& painter, const QRectF& area) const;
+    static void paintControl(QPainter& painter, const SceneItem& item, double dpr);
+    // The back colour and the pictures over rect, with the painter's clip
+    // set to each band of it in turn.
+    void paintBackgroundBands(QPainter& painter, const QRectF& rect) const;
+    // The back colour and the pictures over a piece of at most a band's
+    // lines, already the painter's clip.
+    void paintBackgroundPiece(QPainter& painter, const QRect& piece) const;
     void dim(QPainter& painter, const QRect& area) const;
 
     Form& form_;

@@ -54,15 +54,18 @@ QString paragraph(QString text)
 
 QtTextBox::QtTextBox(const LabelFont& font, Colour colour) : font_(toQFont(font)), colour_(toQColor(colour)) {}
 
+QtTextBox::~QtTextBox() = default;
+
 void QtTextBox::setText(const std::string& text)
 {
     text_ = QString::fromStdString(text);
+    layout_.reset();
     if (text_.isEmpty()) {
         bounds_ = QRectF();
         return;
     }
-    QTextLayout layout(paragraph(text_), font_);
-    bounds_ = layOut(layout);
+    layout_ = std::make_unique<QTextLayout>(paragraph(text_), font_);
+    bounds_ = layOut(*layout_);
 }
 
 Size QtTextBox::measure() const
@@ -83,14 +86,14 @@ RectF QtTextBox::bounds() const
 
 void QtTextBox::paint(QPainter& painter) const
 {
+    if (!layout_)
+        return;  // no text
     painter.setFont(font_);
-    QTextLayout layout(paragraph(text_), font_);
     QPen pen;
     pen.setBrush(colour_);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    layOut(layout);
-    layout.draw(&painter, QPointF(0, 0));
+    layout_->draw(&painter, QPointF(0, 0));
 }
 
 }  // namespace rt::qt

@@ -8,9 +8,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 #include "runtime/platform.h"
 
 class QPainter;
+class QTextLayout;
 
 namespace rt::qt {
 
@@ -20,6 +23,7 @@ QFont toQFont(const LabelFont& font);
 class QtTextBox final : public TextBox {
 public:
     QtTextBox(const LabelFont& font, Colour colour);
+    ~QtTextBox() override;
 
     void setText(const std::string& text) override;
     void setColour(Colour colour) override { colour_ = toQColor(colour); }
@@ -35,6 +39,9 @@ private:
     QColor colour_;
     QString text_;     // lines separated by '\n'
     QRectF bounds_;
+    // Laid out once for each text: a caption is drawn again whenever a hand
+    // passes over it.
+    std::unique_ptr<QTextLayout> layout_;
 };
 
 }  // namespace rt::qt

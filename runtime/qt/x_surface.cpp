@@ -29,6 +29,9 @@ constexpr uint8_t kBitsPerPixel = 32;
 constexpr uint32_t kRedMask = 0xff0000;
 constexpr uint32_t kGreenMask = 0x00ff00;
 constexpr uint32_t kBlueMask = 0x0000ff;
+// The scratch image's most pixels (1 MB), unless one piece alone needs
+// more: a full-width band of 64 lines at 3840 x 2160 fits.
+constexpr qint64 kScratchPixels = 1 << 18;
 // PutImage's own fields before its pixels.
 constexpr size_t kPutImageHeaderBytes = 24;
 constexpr uint8_t kMachineByteOrder =
@@ -106,52 +109,92 @@ XSurface::~XSurface()
     xcb_flush(connection_);
 }
 
-void XSurface::paint(const QRegion& region, int bandLines, const PaintArea& paintArea)
+void XSurface::paint(const QRegion& region, int bandLines, const PaintPieces& paint)
 {
     if (!filled_) {
-        paintPieces(region, bandLines, paintArea, window_);
+        paintPieces(region, bandLines, paint, window_);
         xcb_flush(connection_);
         return;
     }
-    paintPieces(region, bandLines, paintArea, pixmap_);
+    paintPieces(region, bandLines, paint, pixmap_);
     show(region);
 }
 
-void XSurface::fill(int bandLines, const PaintArea& paintArea)
+void XSurface::fill(int bandLines, const PaintPieces& paint)
 {
-    paintPieces(QRect(QPoint(0, 0), size_), bandLines, paintArea, pixmap_);
+    paintPieces(QRect(QPoint(0, 0), size_), bandLines, paint, pixmap_);
     xcb_flush(connection_);
     filled_ = true;
 }
 
-void XSurface::paintPieces(const QRegion& region, int bandLines, const PaintArea& paintArea, uint32_t drawable)
+// Pieces of at most `bandLines` lines, painted in groups whose bounding box
+// fits the scratch image: one painter for many pieces, and never a
+// window-sized image.
+void XSurface::paintPieces(const QRegion& region, int bandLines, const PaintPieces& paint, uint32_t drawable)
 {
+    std::vector<QRect> group;
+    QRect box;
     for (const QRect& rect : region) {
         for (int y = rect.top(); y <= rect.bottom(); y += bandLines) {
             const QRect piece(rect.left(), y, rect.width(), std::min(bandLines, rect.bottom() + 1 - y));
-            const qsizetype rowBytes = qsizetype(piece.width()) * 4;
-            const size_t bytes = size_t(rowBytes) * size_t(piece.height());
-            if (scratch_.size() < bytes)
-                scratch_.resize(bytes);
-            QImage image(scratch_.data(), piece.width(), piece.height(), rowBytes, QImage::Format_RGB32);
-            paintArea(image, piece);
-            put(image, piece.topLeft(), drawable);
+            const QRect grown = box | piece;
+            if (!group.empty() && qint64(grown.width()) * grown.height() > kScratchPixels) {
+                paintGroup(group, box, paint, drawable);
+                group.clear();
+                box = piece;
+            } else {
+                box = grown;
+            }
+            group.push_back(piece);
         }
+    }
+    if (!group.empty())
+        paintGroup(group, box, paint, drawable);
+}
+
+void XSurface::paintGroup(const std::vector<QRect>& pieces, const QRect& box, const PaintPieces& paint,
+                          uint32_t drawable)
+{
+    const qsizetype rowBytes = qsizetype(box.width()) * 4;
+    const size_t bytes = size_t(rowBytes) * size_t(box.height());
+    if (scratch_.size() < bytes)
+        scratch_.resize(bytes);
+    QImage image(scratch_.data(), box.width(), box.height(), rowBytes, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.translate(-box.topLeft());
+        paint(painter, pieces);
+    }
+    for (const QRect& piece : pieces) {
+        const QRect in = piece.translated(-box.topLeft());
+        const uchar* first = image.constScanLine(in.top()) + qsizetype(in.left()) * 4;
+        if (in.width() == box.width()) {
+            put(first, in.size(), rowBytes, piece.topLeft(), drawable);
+            continue;
+        }
+        // PutImage takes rows one after the other.
+        const qsizetype pieceRowBytes = qsizetype(in.width()) * 4;
+        const size_t pieceBytes = size_t(pieceRowBytes) * size_t(in.height());
+        if (rows_.size() < pieceBytes)
+            rows_.resize(pieceBytes);
+        for (int row = 0; row < in.height(); ++row)
+            std::memcpy(rows_.data() + qsizetype(row) * pieceRowBytes, first + qsizetype(row) * rowBytes,
+                        size_t(pieceRowBytes));
+        put(rows_.data(), in.size(), pieceRowBytes, piece.topLeft(), drawable);
     }
 }
 
 // In requests no larger than the server takes; the connection copies or
 // writes the pixels before each request returns, so the scratch image can
 // be painted over at once.
-void XSurface::put(const QImage& image, const QPoint& at, uint32_t drawable)
+void XSurface::put(const uchar* pixels, QSize size, qsizetype rowBytes, const QPoint& at, uint32_t drawable)
 {
-    const size_t rowBytes = size_t(image.bytesPerLine());
-    const int rowsPerRequest = int(std::max<size_t>(1, (maxRequestBytes_ - kPutImageHeaderBytes) / rowBytes));
-    for (int row = 0; row < image.height(); row += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, image.height() - row);
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, putGc_, uint16_t(image.width()), uint16_t(rows),
-                      int16_t(at.x()), int16_t(at.y() + row), 0, kDepth, uint32_t(rowBytes * size_t(rows)),
-                      image.constScanLine(row));
+    const int rowsPerRequest = int(std::max<size_t>(1, (maxRequestBytes_ - kPutImageHeaderBytes) / size_t(rowBytes)));
+    for (int row = 0; row < size.height(); row += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, size.height() - row);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, putGc_, uint16_t(size.width()),
+                      uint16_t(rows), int16_t(at.x()), int16_t(at.y() + row), 0, kDepth,
+                      uint32_t(size_t(rowBytes) * size_t(rows)), pixels + qsizetype(row) * rowBytes);
     }
 }
 

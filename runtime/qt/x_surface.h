@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -22,9 +23,9 @@ namespace rt::qt {
 
 class XSurface {
 public:
-    // Paints `area` (window pixels) into the given image, which covers
-    // exactly that area.
-    using PaintArea = std::function<void(QImage& image, const QRect& area)>;
+    // Paints the pieces (window pixels, none overlapping another) with the
+    // painter, in window pixels; its image holds all of them.
+    using PaintPieces = std::function<void(QPainter& painter, const std::vector<QRect>& pieces)>;
 
     // A surface for the window, or nullptr where the window is not on an X
     // display, or its visual does not take Qt's 32-bit RGB pixels as they
@@ -41,12 +42,12 @@ public:
     // in the window. Until the pixmap is filled, the pieces go straight into
     // the window instead: a first frame shows without waiting for the
     // server to make and fill a window-sized pixmap first.
-    void paint(const QRegion& region, int bandLines, const PaintArea& paintArea);
+    void paint(const QRegion& region, int bandLines, const PaintPieces& paintPieces);
     // Whether the server's pixmap holds the whole window.
     bool filled() const { return filled_; }
     // Paints the whole window into the server's pixmap, once the first
     // frame is shown.
-    void fill(int bandLines, const PaintArea& paintArea);
+    void fill(int bandLines, const PaintPieces& paintPieces);
     // Shows the region again from the server's pixmap, once filled.
     void show(const QRegion& region);
     // What the server's pixmap holds; for checks.
@@ -54,8 +55,12 @@ public:
 
 private:
     XSurface(xcb_connection_t* connection, uint32_t window, uint32_t pixmap, QSize size);
-    void paintPieces(const QRegion& region, int bandLines, const PaintArea& paintArea, uint32_t drawable);
-    void put(const QImage& image, const QPoint& at, uint32_t drawable);
+    void paintPieces(const QRegion& region, int bandLines, const PaintPieces& paint, uint32_t drawable);
+    // Paints the pieces into one scratch image over their bounding box and
+    // sends each.
+    void paintGroup(const std::vector<QRect>& pieces, const QRect& box, const PaintPieces& paint,
+                    uint32_t drawable);
+    void put(const uchar* pixels, QSize size, qsizetype rowBytes, const QPoint& at, uint32_t drawable);
 
     xcb_connection_t* connection_;
     uint32_t window_;
@@ -66,6 +71,7 @@ private:
     size_t maxRequestBytes_;
     bool filled_ = false;
     std::vector<uchar> scratch_;  // the pieces' pixels, reused
+    std::vector<uchar> rows_;     // a piece narrower than its group, its rows together
 };
 
 }  // namespace rt::qt
