@@ -21,6 +21,10 @@
 # with their ratio to the first clock's: for instance the night's dimming
 # and the drift against neither,
 #   SHIPCLOCK_PEER_ARGS="--quiet-hours 00:00-23:59 --night-brightness 40 --drift"
+# SHIPCLOCK_PEER_PROGRAM runs another build in the peer's place (with the
+# peer's options, if any): two builds measured over the same seconds, the
+# same hands moving, for instance
+#   SHIPCLOCK_PEER_PROGRAM=build-before/shipclock
 #
 # Launch time: xclock's is launch to map of its window; ours is launch to the
 # first complete frame on the screen (the painted photograph near the bottom
@@ -39,6 +43,10 @@ sizes=("$@")
 program="${SHIPCLOCK_PROGRAM:-$build/shipclock}"
 [[ "$program" = /* ]] || program="$root/$program"
 read -r -a peer_args <<<"${SHIPCLOCK_PEER_ARGS:-}"
+peer_program="${SHIPCLOCK_PEER_PROGRAM:-$program}"
+[[ "$peer_program" = /* ]] || peer_program="$root/$peer_program"
+peer=""
+[[ -n "${SHIPCLOCK_PEER_ARGS:-}${SHIPCLOCK_PEER_PROGRAM:-}" ]] && peer=1
 probe="$build/bench/launch_probe"
 floor="$build/bench/qt_floor"
 launches=3
@@ -141,7 +149,7 @@ for size in "${sizes[@]}"; do
   start_x "$size"; dx=$DISPLAY_OF; sx=$XVFB_PID
   start_x "$size"; df=$DISPLAY_OF; sf=$XVFB_PID
   start_x "$size"; dq=$DISPLAY_OF; sq=$XVFB_PID
-  if ((${#peer_args[@]})); then start_x "$size"; dp=$DISPLAY_OF; sp=$XVFB_PID; fi
+  if [[ -n "$peer" ]]; then start_x "$size"; dp=$DISPLAY_OF; sp=$XVFB_PID; fi
 
   launch "$dx" map_ms -- xclock -analog -update 1
   xpid=$PID; xlaunch=$LAUNCH_MS
@@ -150,8 +158,8 @@ for size in "${sizes[@]}"; do
   launch "$dc" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$program"
   cpid=$PID; claunch=$LAUNCH_MS
   watched=("$cpid" "$sc" "$xpid" "$sx" "$fpid" "$sf")
-  if ((${#peer_args[@]})); then
-    launch "$dp" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$program" "${peer_args[@]}"
+  if [[ -n "$peer" ]]; then
+    launch "$dp" frame_ms --pixel "$((w / 3)),$((h - 5))" -- "$peer_program" "${peer_args[@]}"
     ppid=$PID; plaunch=$LAUNCH_MS
     watched+=("$ppid" "$sp")
   fi
@@ -164,11 +172,11 @@ for size in "${sizes[@]}"; do
   watched+=("$qpid" "$sq")
   for p in "${watched[@]}"; do t0[$p]=$(cpu_ns "$p"); done
   switches "$xpid" >"$work/x0"; switches "$cpid" >"$work/c0"; switches "$fpid" >"$work/f0"
-  ((${#peer_args[@]})) && switches "$ppid" >"$work/p0"
+  [[ -n "$peer" ]] && switches "$ppid" >"$work/p0"
   sleep "$seconds"
   for p in "${watched[@]}"; do t1[$p]=$(cpu_ns "$p"); done
   switches "$xpid" >"$work/x1"; switches "$cpid" >"$work/c1"; switches "$fpid" >"$work/f1"
-  ((${#peer_args[@]})) && switches "$ppid" >"$work/p1"
+  [[ -n "$peer" ]] && switches "$ppid" >"$work/p1"
   used() { echo $((t1[$1] - t0[$1])); }
   wps() { awk -v d="$(switches_between "$work/${1}0" "$work/${1}1")" -v s="$seconds" 'BEGIN {printf "%.2f", d / s}'; }
 
@@ -186,13 +194,16 @@ for size in "${sizes[@]}"; do
   row "wake-ups per second" "$(wps c)" "$(wps x)" "$(wps f)" "<= 1.2/s"
   row "peak RSS MB" "$(mb "$(hwm_kb "$cpid")")" "$(mb "$(hwm_kb "$xpid")")" "$(mb "$(hwm_kb "$fpid")")" "<= 60 MB at 4K"
   row "launch ms (frame vs map)" "$claunch" "$xlaunch" "$flaunch" "<= 3"
-  if ((${#peer_args[@]})); then
+  if [[ -n "$peer" ]]; then
     # The peer in the shipclock column, the first clock in the xclock one:
     # the ratio is the peer's to the first clock's.
     row "peer CPU s/min, + its X server" \
       "$(per_minute $(($(used "$ppid") + $(used "$sp"))))" \
-      "$(per_minute $(($(used "$cpid") + $(used "$sc"))))" "" "<= 1.10 (peer: ${peer_args[*]})"
+      "$(per_minute $(($(used "$cpid") + $(used "$sc"))))" "" "<= 1.10 (peer: ${SHIPCLOCK_PEER_PROGRAM:-} ${peer_args[*]})"
+    row "peer CPU s/min, program alone" "$(per_minute "$(used "$ppid")")" "$(per_minute "$(used "$cpid")")" "" ""
+    row "peer CPU s/min, its X server alone" "$(per_minute "$(used "$sp")")" "$(per_minute "$(used "$sc")")" "" ""
     row "peer wake-ups per second" "$(wps p)" "$(wps c)" "" "same"
+    row "peer peak RSS MB" "$(mb "$(hwm_kb "$ppid")")" "$(mb "$(hwm_kb "$cpid")")" "" ""
     row "peer launch ms" "$plaunch" "$claunch" "" ""
     kill "$ppid" "$sp" 2>/dev/null || true
   fi

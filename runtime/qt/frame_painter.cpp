@@ -75,7 +75,8 @@ void FramePainter::addPicture(const Picture& picture, const RectF& to, Size fram
         image = std::move(stretched);
         source = image.rect();
     }
-    pictures_.add(Stretched{std::move(image), source}, to, frame);
+    const bool stretchedEachTime = QSizeF(image.size()) != device || source != QRectF(image.rect());
+    pictures_.add(Stretched{std::move(image), source, stretchedEachTime, {}}, to, frame);
 }
 
 void FramePainter::paint(QPainter& painter, const QRegion& region) const
@@ -150,10 +151,13 @@ void FramePainter::paintPieces(QPainter& painter, const std::vector<QRect>& piec
     // Each piece is clipped to itself, a rectangle, which keeps the raster
     // engine on its plain copies; one of at most a band's lines is its own
     // band of the background.
+    qint64 repainted = 0;
+    for (const QRect& piece : pieces)
+        repainted += qint64(piece.width()) * piece.height();
     for (const QRect& piece : pieces) {
         if (piece.height() <= kBackgroundBandLines) {
             painter.setClipRect(piece);
-            paintBackgroundPiece(painter, piece);
+            paintBackgroundPiece(painter, piece, repainted);
         } else {
             painter.setClipping(false);
             paintBackgroundBands(painter, piece);
@@ -180,13 +184,25 @@ void FramePainter::paintBackground(QPainter& painter, const QRectF& rect) const
     painter.restore();
 }
 
-void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece) const
+void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece, qint64 repainted) const
 {
     if (!pictures_.cover(RectF{double(piece.x()), double(piece.y()), double(piece.width()), double(piece.height())}))
         painter.fillRect(piece, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const auto& picture : pictures_)
-        painter.drawImage(toQt(picture.target), picture.painted.image, picture.painted.source);
+    const double dpr = ratio();
+    for (const auto& picture : pictures_) {
+        const QRectF target = toQt(picture.target);
+        const Stretched& painted = picture.painted;
+        // Tiles are kept for the small repaints, which come back to the
+        // same places every minute; a repaint of much of the picture (the
+        // first frame, a step of the drift) would fill the budget with
+        // tiles no second asks for again.
+        const bool keepNew = repainted * 8 <= qint64(target.width() * target.height());
+        if (painted.stretchedEachTime &&
+            painted.tiles.draw(painter, piece, painted.image, painted.source, target, dpr, keepNew))
+            continue;
+        painter.drawImage(target, painted.image, painted.source);
+    }
 }
 
 void FramePainter::paintBackgroundBands(QPainter& painter, const QRectF& rect) const

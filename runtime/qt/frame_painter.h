@@ -13,6 +13,7 @@
 
 #include "runtime/painted_pictures.h"
 #include "runtime/platform.h"
+#include "runtime/qt/stretch_tiles.h"
 #include "runtime/scene.h"
 
 namespace rt::qt {
@@ -46,6 +47,10 @@ private:
     struct Stretched {
         QImage image;
         QRectF source;
+        // Where the image is stretched as it is painted, the tiles of that
+        // stretch kept for small repaints.
+        bool stretchedEachTime = false;
+        mutable StretchTiles tiles;
     };
     void paintControls(QPainter& painter, const QRectF& area) const;
     static void paintControl(QPainter& painter, const SceneItem& item, double dpr);
@@ -53,8 +58,9 @@ private:
     // set to each band of it in turn.
     void paintBackgroundBands(QPainter& painter, const QRectF& rect) const;
     // The back colour and the pictures over a piece of at most a band's
-    // lines, already the painter's clip.
-    void paintBackgroundPiece(QPainter& painter, const QRect& piece) const;
+    // lines, already the painter's clip; `repainted` is how many pixels the
+    // whole repaint has.
+    void paintBackgroundPiece(QPainter& painter, const QRect& piece, qint64 repainted) const;
     void dim(QPainter& painter, const QRect& area) const;
 
     Form& form_;

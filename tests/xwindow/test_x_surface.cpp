@@ -117,6 +117,26 @@ TEST_P(XWindow, ServerHoldsWhatPaintingTheWholeWindowGives)
     EXPECT_EQ(differences(screen, whole, "screen against the whole window painted"), 0);
 }
 
+// Dimmed, as at night: the shade is laid over each piece as over the whole.
+TEST_P(XWindow, DimmedServerHoldsWhatPaintingTheWholeWindowGives)
+{
+    const WindowSize size = GetParam();
+    FormHarness h(size.width, size.height);
+    showAndWait(h);
+    h.view().setBrightness(40);
+    secondsGoBy(h, 3);
+
+    const QImage held = rgb(h.view().shown());
+    ASSERT_FALSE(held.isNull());
+    const QImage whole = rgb(h.view().grab());
+    EXPECT_EQ(differences(held, whole, "dimmed server's copy against the whole window painted"), 0);
+    const QImage full = rgb([&] {
+        h.view().setBrightness(100);
+        return h.view().grab();
+    }());
+    EXPECT_NE(differences(whole, full, "dimmed against full brightness", 0), 0) << "nothing was dimmed";
+}
+
 // Another window over part of the clock, then gone: the X server shows the
 // uncovered part again from its own copy, and the form paints nothing.
 TEST_P(XWindow, UncoveredPartComesBackWithoutARepaint)

@@ -1,0 +1,42 @@
+// A picture stretched to many times its size (a photograph over a screen
+// larger than it), kept stretched a tile at a time where small repaints
+// ask for it: each second's repaint under the moved hands then copies
+// pixels instead of stretching them again, and only the tiles under the
+// hands' reach are ever kept, not the window-sized stretch.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRectF>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace rt::qt {
+
+class StretchTiles {
+public:
+    // Tiles of a band's lines each way.
+    static constexpr int kSide = 64;
+    // The most pixels kept (12 MB): the dial's reach at 3840 x 2160.
+    static constexpr qint64 kBudgetPixels = qint64(3) << 20;
+
+    // Draws, within the painter's clip `piece`, what drawing the `source`
+    // of `image` stretched over `target` gives, from tiles of that stretch;
+    // the tiles missing are made where `keepNew` and the budget allow.
+    // Returns false, drawing nothing, where a tile is missing still.
+    bool draw(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source, const QRectF& target,
+              double dpr, bool keepNew);
+
+    qint64 pixels() const { return pixels_; }
+
+private:
+    static QImage make(const QRect& tile, const QImage& image, const QRectF& source, const QRectF& target,
+                       double dpr);
+
+    std::unordered_map<uint64_t, QImage> tiles_;  // by column and row
+    qint64 pixels_ = 0;
+};
+
+}  // namespace rt::qt
