@@ -18,6 +18,18 @@
 
 namespace rt::qt {
 
+namespace {
+// A repaint of at most an eighth of the window: a second's moved hands,
+// never the first frame, a step of the drift or a change of brightness.
+bool smallPart(const QRegion& region, QSize window)
+{
+    qint64 pixels = 0;
+    for (const QRect& r : region)
+        pixels += qint64(r.width()) * r.height();
+    return pixels * 8 <= qint64(window.width()) * window.height();
+}
+}  // namespace
+
 QtFormWindow::QtFormWindow(Form& form) : form_(form), painter_(form), store_(*this)
 {
     setSurfaceType(QSurface::RasterSurface);
@@ -205,8 +217,9 @@ void QtFormWindow::repaint(const QRegion& changed)
         return;
     }
     if (xSurface_) {
-        const auto paintPieces = [this](QPainter& painter, const std::vector<QRect>& pieces) {
-            painter_.paintPieces(painter, pieces);
+        const bool small = smallPart(region, frameRect().size());
+        const auto paintPieces = [this, small](QPainter& painter, const std::vector<QRect>& pieces) {
+            painter_.paintPieces(painter, pieces, small);
         };
         const bool first = !xSurface_->filled();
         xSurface_->paint(region, kSendBandLines, paintPieces);
@@ -216,9 +229,11 @@ void QtFormWindow::repaint(const QRegion& changed)
         if (first)
             QMetaObject::invokeMethod(
                 this,
-                [this, paintPieces] {
+                [this] {
                     if (xSurface_ && !xSurface_->filled())
-                        xSurface_->fill(kSendBandLines, paintPieces);
+                        xSurface_->fill(kSendBandLines, [this](QPainter& painter, const std::vector<QRect>& pieces) {
+                            painter_.paintPieces(painter, pieces, false);
+                        });
                 },
                 Qt::QueuedConnection);
         return;

@@ -130,7 +130,7 @@ void FramePainter::paintControl(QPainter& painter, const SceneItem& item, double
     }
 }
 
-void FramePainter::paintPieces(QPainter& painter, const std::vector<QRect>& pieces) const
+void FramePainter::paintPieces(QPainter& painter, const std::vector<QRect>& pieces, bool keepNewTiles) const
 {
     if (pieces.empty())
         return;
@@ -151,13 +151,10 @@ void FramePainter::paintPieces(QPainter& painter, const std::vector<QRect>& piec
     // Each piece is clipped to itself, a rectangle, which keeps the raster
     // engine on its plain copies; one of at most a band's lines is its own
     // band of the background.
-    qint64 repainted = 0;
-    for (const QRect& piece : pieces)
-        repainted += qint64(piece.width()) * piece.height();
     for (const QRect& piece : pieces) {
         if (piece.height() <= kBackgroundBandLines) {
             painter.setClipRect(piece);
-            paintBackgroundPiece(painter, piece, repainted);
+            paintBackgroundPiece(painter, piece, keepNewTiles);
         } else {
             painter.setClipping(false);
             paintBackgroundBands(painter, piece);
@@ -184,7 +181,7 @@ void FramePainter::paintBackground(QPainter& painter, const QRectF& rect) const
     painter.restore();
 }
 
-void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece, qint64 repainted) const
+void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece, bool keepNewTiles) const
 {
     if (!pictures_.cover(RectF{double(piece.x()), double(piece.y()), double(piece.width()), double(piece.height())}))
         painter.fillRect(piece, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
@@ -193,13 +190,8 @@ void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece, q
     for (const auto& picture : pictures_) {
         const QRectF target = toQt(picture.target);
         const Stretched& painted = picture.painted;
-        // Tiles are kept for the small repaints, which come back to the
-        // same places every minute; a repaint of much of the picture (the
-        // first frame, a step of the drift) would fill the budget with
-        // tiles no second asks for again.
-        const bool keepNew = repainted * 8 <= qint64(target.width() * target.height());
         if (painted.stretchedEachTime &&
-            painted.tiles.draw(painter, piece, painted.image, painted.source, target, dpr, keepNew))
+            painted.tiles.draw(painter, piece, painted.image, painted.source, target, dpr, keepNewTiles))
             continue;
         painter.drawImage(target, painted.image, painted.source);
     }

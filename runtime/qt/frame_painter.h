@@ -37,7 +37,12 @@ public:
     // paints it alone, with one walk over the scene for all of them: a
     // second's repaint is many small pieces, and walking the scene and
     // setting up the painter for each cost more than their pixels.
-    void paintPieces(QPainter& painter, const std::vector<QRect>& pieces) const;
+    // `keepNewTiles`: the pieces are of a small repaint, whose places come
+    // back (the hands' second), and the tiles of a picture stretched as it
+    // is painted that they need are kept (StretchTiles); a repaint of much
+    // of the window (the first frame, a step of the drift) would fill the
+    // tiles' budget with places no second asks for again.
+    void paintPieces(QPainter& painter, const std::vector<QRect>& pieces, bool keepNewTiles) const;
     // The back colour and the pictures alone, over rect.
     void paintBackground(QPainter& painter, const QRectF& rect) const;
 
@@ -58,9 +63,8 @@ private:
     // set to each band of it in turn.
     void paintBackgroundBands(QPainter& painter, const QRectF& rect) const;
     // The back colour and the pictures over a piece of at most a band's
-    // lines, already the painter's clip; `repainted` is how many pixels the
-    // whole repaint has.
-    void paintBackgroundPiece(QPainter& painter, const QRect& piece, qint64 repainted) const;
+    // lines, already the painter's clip.
+    void paintBackgroundPiece(QPainter& painter, const QRect& piece, bool keepNewTiles) const;
     void dim(QPainter& painter, const QRect& area) const;
 
     Form& form_;
