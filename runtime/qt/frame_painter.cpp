@@ -54,16 +54,14 @@ void FramePainter::addPicture(const Picture& picture, const RectF& to, Size fram
     const QSizeF device = target.size() * dpr;
     const QSize whole = device.toSize();
     QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
-    // Where the stretched picture has at most a quarter more pixels than the
-    // picture (a photograph a little smaller than the screen, or any
-    // larger), it is kept stretched instead: every repaint then copies
-    // pixels where it would stretch them again, which was the largest part
-    // of a second's work, for little more memory (a reduction by more than
-    // half is not stepped exactly either, whatever the step). A picture
-    // stretched to many times its size stays as it is, and is stretched
-    // piece by piece.
+    // Where the stretched picture has no more pixels than the picture, it is
+    // kept stretched: repaints then copy instead of stretching again (and a
+    // reduction by more than half is not stepped exactly, whatever the step).
+    // A picture stretched larger stays as it is: kept stretched whole it
+    // would cost more memory than itself, and the tiles of the places
+    // repainted again and again are kept instead (StretchTiles).
     if (!whole.isEmpty() && QSizeF(whole) == device &&
-        qint64(whole.width()) * whole.height() * 4 <= qint64(image.width()) * image.height() * 5) {
+        qint64(whole.width()) * whole.height() <= qint64(image.width()) * image.height()) {
         QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         stretched.fill(Qt::transparent);
         {

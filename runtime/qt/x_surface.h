@@ -70,8 +70,10 @@ private:
     QSize size_;
     size_t maxRequestBytes_;
     bool filled_ = false;
-    std::vector<uchar> scratch_;  // the pieces' pixels, reused
-    std::vector<uchar> rows_;     // a piece narrower than its group, its rows together
+    std::unique_ptr<uchar[]> scratch_;  // the pieces' pixels, reused
+    size_t scratchBytes_ = 0;
+    std::unique_ptr<uchar[]> rows_;  // a piece narrower than its group, its rows together
+    size_t rowsBytes_ = 0;
 };
 
 }  // namespace rt::qt
