@@ -102,8 +102,10 @@ void FramePainter::paintControls(QPainter& painter, const QRectF& area) const
         painter.save();
         painter.translate(item->pos.x, item->pos.y);
         if (item->picture) {
-            // Sprites at whole pixels, never smoothed.
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            // Sprites at whole pixels, never smoothed, where the device's
+            // pixels are the pictures' own; at a fractional scale (the 2x
+            // pictures on a 1.5 surface) they are made smaller smoothly.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, painter.device()->devicePixelRatio() != dpr);
             painter.drawPixmap(QPointF(0, 0), QtPicture::of(*item->picture).pixmap(dpr));
         } else if (item->text) {
             static_cast<const QtTextBox*>(item->text)->paint(painter);
