@@ -103,12 +103,26 @@ under_of() {
   for p in $(tree_of "$1"); do
     [[ "$(readlink /proc/"$p"/exe 2>/dev/null)" == "$2" ]] && { echo "$p"; return; }
   done
+  return 0
 }
 compositor_of() {
   for exe in /usr/bin/sway "$work/kwin_wayland" /usr/bin/mutter; do
     local p; p="$(under_of "$1" "$exe")"
     [[ -n "$p" ]] && { echo "$p"; return; }
   done
+  return 0
+}
+# The compositor's Xwayland: under it, or (sway's, started through a
+# process that has left) the one whose runtime folder is this run's.
+xwayland_of() {
+  local p; p="$(under_of "$1" /usr/bin/Xwayland)"
+  if [[ -z "$p" ]]; then
+    for q in /proc/[0-9]*; do
+      [[ "$(readlink "$q/exe" 2>/dev/null)" == /usr/bin/Xwayland ]] &&
+        tr '\0' '\n' <"$q/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$work/runtime" && p="${q#/proc/}"
+    done
+  fi
+  echo "$p"
 }
 # The X display and authority file Xwayland $1 serves, as DISPLAY= and
 # XAUTHORITY= words.
@@ -153,7 +167,7 @@ for compositor in $compositors; do
       start_compositor "$compositor" "$size"
       comp="$(compositor_of "$session_pid")"
       xwayland=""
-      for _ in $(seq 200); do xwayland="$(under_of "$comp" /usr/bin/Xwayland)"; [[ -n "$xwayland" ]] && break; sleep 0.1; done
+      for _ in $(seq 200); do xwayland="$(xwayland_of "$comp")"; [[ -n "$xwayland" ]] && break; sleep 0.1; done
       [[ -n "$xwayland" ]] || { echo "$compositor started no Xwayland" >&2; exit 1; }
       # Xwayland takes connections once it has said its display.
       sleep 2
