@@ -67,10 +67,10 @@ chown "$user" "$work/runtime" "$work/home"
 session_pid=""
 stop_session() {
   if [[ -n "$session_pid" ]]; then
-    # The compositor itself: the session ends with it.
-    local c; c="$(compositor_of "$session_pid")"
-    [[ -n "$c" ]] && kill "$c" 2>/dev/null
-    kill "$session_pid" 2>/dev/null
+    # Every process of the session (the compositor, its bus, what runs
+    # them), and sway's Xwayland, which is not under sway.
+    local all; all="$(tree_of "$session_pid" | tac) ${xwayland:-}"
+    kill $all 2>/dev/null || true
     wait "$session_pid" 2>/dev/null || true
   fi
   session_pid=""

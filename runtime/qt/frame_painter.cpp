@@ -40,9 +40,25 @@ double FramePainter::ratio() const
 
 void FramePainter::addPicture(const Picture& picture, const RectF& to, Size frame)
 {
+    pictures_.add(stretch(picture, to), to, frame);
+}
+
+void FramePainter::setDeviceRatio(double deviceRatio)
+{
+    if (deviceRatio == deviceRatio_)
+        return;
+    deviceRatio_ = deviceRatio;
+    PaintedPictures<Stretched> again;
+    for (const auto& entry : pictures_)
+        again.add(stretch(entry.painted.picture, entry.target), entry.target, Size{});
+    pictures_ = std::move(again);
+}
+
+FramePainter::Stretched FramePainter::stretch(const Picture& picture, const RectF& to) const
+{
     const QRectF target = toQt(to);
     QImage image = QtPicture::of(picture).decode(form_.devicePixelRatio());
-    const double dpr = ratio();
+    const double dpr = deviceRatio_ > 0 ? deviceRatio_ : ratio();
     const QSizeF device = target.size() * dpr;
     const QSize whole = device.toSize();
     QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
@@ -62,7 +78,7 @@ void FramePainter::addPicture(const Picture& picture, const RectF& to, Size fram
         image = std::move(stretched);
         source = image.rect();
     }
-    pictures_.add(Stretched{std::move(image), source}, to, frame);
+    return Stretched{picture, std::move(image), source};
 }
 
 void FramePainter::paint(QPainter& painter, const QRegion& region) const

@@ -56,6 +56,8 @@ public:
     // Whether the compositor has said the size yet; nothing shows before.
     bool configured() const { return buffers_ != nullptr; }
     QSize size() const { return size_; }
+    // Device pixels per surface pixel of its buffers.
+    double scale() const { return double(scale120_) / WaylandBuffers::kWhole; }
     // Paints `changed` in and shows it; once configured.
     void paint(const QRegion& changed, const WaylandBuffers::PaintRegion& paintRegion);
     // What the surface shows now; for checks.
