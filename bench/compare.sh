@@ -26,6 +26,9 @@
 # same hands moving, for instance
 #   SHIPCLOCK_PEER_PROGRAM=build-before/shipclock
 #
+# SHIPCLOCK_WARMUP=65 leaves out the first minute, in which the clock keeps
+# the photograph's stretch under the hands' reach as they first pass.
+#
 # Launch time: xclock's is launch to map of its window; ours is launch to the
 # first complete frame on the screen (the painted photograph near the bottom
 # edge; the window is painted and sent from the top down, so that pixel comes
@@ -43,6 +46,9 @@ sizes=("$@")
 program="${SHIPCLOCK_PROGRAM:-$build/shipclock}"
 [[ "$program" = /* ]] || program="$root/$program"
 read -r -a peer_args <<<"${SHIPCLOCK_PEER_ARGS:-}"
+# SHIPCLOCK_WARMUP: seconds from the last launch to the measured ones (3);
+# 65 measures a clock whose second hand has gone round once.
+warmup="${SHIPCLOCK_WARMUP:-3}"
 peer_program="${SHIPCLOCK_PEER_PROGRAM:-$program}"
 [[ "$peer_program" = /* ]] || peer_program="$root/$peer_program"
 peer=""
@@ -128,7 +134,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 # bell is not what an idle clock costs: each size's run (three launches of
 # each program, then the measured seconds) keeps clear of those points.
 clear_of_bells() {
-  local needed=$((seconds + 30)) into=$(( $(date +%s) % 1800 ))
+  local needed=$((seconds + warmup + 30)) into=$(( $(date +%s) % 1800 ))
   if (( 1800 - into < needed )); then
     echo "waiting $((1800 - into + 5)) s for the bells of the half hour to pass" >&2
     sleep $((1800 - into + 5))
@@ -167,7 +173,7 @@ for size in "${sizes[@]}"; do
   DISPLAY="$dq" XDG_RUNTIME_DIR="$work/pulse" "$floor" & qpid=$!
   pids+=("$qpid")
 
-  sleep 3  # past start-up
+  sleep "$warmup"  # past start-up
   declare -A t0=() t1=()
   watched+=("$qpid" "$sq")
   for p in "${watched[@]}"; do t0[$p]=$(cpu_ns "$p"); done

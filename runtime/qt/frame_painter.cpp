@@ -48,20 +48,39 @@ double FramePainter::ratio() const
 
 void FramePainter::addPicture(const Picture& picture, const RectF& to, Size frame)
 {
+    pictures_.add(stretch(picture, to), to, frame);
+}
+
+void FramePainter::setDeviceRatio(double deviceRatio)
+{
+    if (deviceRatio == deviceRatio_)
+        return;
+    deviceRatio_ = deviceRatio;
+    PaintedPictures<Stretched> again;
+    for (const auto& entry : pictures_)
+        again.add(stretch(entry.painted.picture, entry.target), entry.target, Size{});
+    pictures_ = std::move(again);
+}
+
+FramePainter::Stretched FramePainter::stretch(const Picture& picture, const RectF& to) const
+{
     const QRectF target = toQt(to);
     QImage image = QtPicture::of(picture).decode(form_.devicePixelRatio());
-    const double dpr = ratio();
+    const double dpr = deviceRatio_ > 0 ? deviceRatio_ : ratio();
     const QSizeF device = target.size() * dpr;
     const QSize whole = device.toSize();
     QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
-    // Where the stretched picture has no more pixels than the picture, it is
-    // kept stretched: repaints then copy instead of stretching again (and a
-    // reduction by more than half is not stepped exactly, whatever the step).
-    // A picture stretched larger stays as it is: kept stretched whole it
-    // would cost more memory than itself, and the tiles of the places
-    // repainted again and again are kept instead (StretchTiles).
+    // Where the stretched picture has at most a quarter more pixels than the
+    // picture (a photograph a little smaller than the screen, or larger),
+    // it is kept stretched instead: every repaint then copies pixels where
+    // it would stretch them again, for little more memory (and a reduction
+    // by more than half is not stepped exactly, whatever the step). A
+    // picture stretched to many times its size stays as it is: kept
+    // stretched whole it would cost several times its memory, and the tiles
+    // of the places repainted again and again are kept instead
+    // (StretchTiles).
     if (!whole.isEmpty() && QSizeF(whole) == device &&
-        qint64(whole.width()) * whole.height() <= qint64(image.width()) * image.height()) {
+        qint64(whole.width()) * whole.height() * 4 <= qint64(image.width()) * image.height() * 5) {
         QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         stretched.fill(Qt::transparent);
         {
@@ -74,7 +93,7 @@ void FramePainter::addPicture(const Picture& picture, const RectF& to, Size fram
         source = image.rect();
     }
     const bool stretchedEachTime = QSizeF(image.size()) != device || source != QRectF(image.rect());
-    pictures_.add(Stretched{std::move(image), source, stretchedEachTime, {}}, to, frame);
+    return Stretched{picture, std::move(image), source, stretchedEachTime, {}};
 }
 
 void FramePainter::paint(QPainter& painter, const QRegion& region) const
@@ -117,8 +136,10 @@ void FramePainter::paintControls(QPainter& painter, const QRectF& area) const
 void FramePainter::paintControl(QPainter& painter, const SceneItem& item, double dpr)
 {
     if (item.picture) {
-        // Sprites at whole pixels, never smoothed.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // Sprites at whole pixels, never smoothed, where the device's
+        // pixels are the pictures' own; at a fractional scale (the 2x
+        // pictures on a 1.5 surface) they are made smaller smoothly.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, painter.device()->devicePixelRatio() != dpr);
         painter.drawPixmap(QPointF(item.pos.x, item.pos.y), QtPicture::of(*item.picture).pixmap(dpr));
     } else if (item.text) {
         painter.save();
@@ -184,7 +205,7 @@ void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece, b
     if (!pictures_.cover(RectF{double(piece.x()), double(piece.y()), double(piece.width()), double(piece.height())}))
         painter.fillRect(piece, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const double dpr = ratio();
+    const double dpr = deviceRatio_ > 0 ? deviceRatio_ : ratio();
     for (const auto& picture : pictures_) {
         const QRectF target = toQt(picture.target);
         const Stretched& painted = picture.painted;

@@ -28,8 +28,14 @@ public:
     void setBackColour(Colour colour) { backColour_ = colour; }
     void setBrightness(int percent) { brightness_ = percent; }
     int brightness() const { return brightness_; }
-    // Device pixels per window pixel of what is painted.
+    // Device pixels per window pixel of the pictures painted: 2 where their
+    // 2x variants are used.
     double ratio() const;
+    // Device pixels per window pixel of what is painted into, where that is
+    // not the pictures' ratio (a fractional scale: 1.5 with the 2x
+    // pictures); 0, the default, where it is. The pictures kept stretched
+    // are stretched again to it.
+    void setDeviceRatio(double deviceRatio);
 
     // Paints the region, in frame pixels.
     void paint(QPainter& painter, const QRegion& region) const;
@@ -50,6 +56,7 @@ private:
     // A picture as it is painted again and again: stretched once where
     // that is exact, and the part of the image stretched over the target.
     struct Stretched {
+        Picture picture;
         QImage image;
         QRectF source;
         // Where the image is stretched as it is painted, the tiles of that
@@ -57,6 +64,7 @@ private:
         bool stretchedEachTime = false;
         mutable StretchTiles tiles;
     };
+    Stretched stretch(const Picture& picture, const RectF& to) const;
     void paintControls(QPainter& painter, const QRectF& area) const;
     static void paintControl(QPainter& painter, const SceneItem& item, double dpr);
     // The back colour and the pictures over rect, with the painter's clip
@@ -69,6 +77,7 @@ private:
 
     Form& form_;
     PaintedPictures<Stretched> pictures_;
+    double deviceRatio_ = 0;
     Colour backColour_ = kWhite;
     int brightness_ = kFullBrightness;
 };

@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include <cstring>
+#include <numeric>
 
 namespace rt::qt {
 
@@ -35,13 +36,33 @@ const wl_buffer_listener kBuffer = {onRelease};
 
 }  // namespace
 
-WaylandBuffers::WaylandBuffers(wl_shm* shm, QSize size, int scale) : shm_(shm), size_(size), scale_(scale) {}
+namespace {
+
+// A length in surface pixels at a scale in 120ths, in device pixels,
+// rounded half away from zero (lengths are never negative here).
+int scaled(int length, int scale120)
+{
+    return int((int64_t(length) * scale120 + WaylandBuffers::kWhole / 2) / WaylandBuffers::kWhole);
+}
+
+}  // namespace
+
+WaylandBuffers::WaylandBuffers(wl_shm* shm, QSize size, int scale120)
+    : shm_(shm),
+      size_(size),
+      scale120_(scale120),
+      device_(scaled(size.width(), scale120), scaled(size.height(), scale120)),
+      // Every multiple of kWhole / gcd surface pixels is a whole number of
+      // device pixels: 1 at whole scales, 2 at 1.5, 4 at 1.25.
+      grid_(kWhole / std::gcd(scale120, kWhole))
+{
+}
 
 WaylandBuffers::~WaylandBuffers() = default;
 
 WaylandBuffers::Buffer* WaylandBuffers::make()
 {
-    const QSize device = size_ * scale_;
+    const QSize device = device_;
     const int stride = device.width() * 4;
     const size_t bytes = size_t(stride) * size_t(device.height());
     const int fd = ::memfd_create("shipclock-buffer", MFD_CLOEXEC);
@@ -67,7 +88,7 @@ WaylandBuffers::Buffer* WaylandBuffers::make()
     ::close(fd);
     wl_buffer_add_listener(b->buffer, &kBuffer, this);
     b->image = QImage(static_cast<uchar*>(data), device.width(), device.height(), stride, QImage::Format_RGB32);
-    b->image.setDevicePixelRatio(scale_);
+    b->image.setDevicePixelRatio(double(scale120_) / kWhole);
     b->lacks = QRect(QPoint(0, 0), size_);
     for (auto& slot : buffers_)
         if (!slot) {
@@ -79,8 +100,7 @@ WaylandBuffers::Buffer* WaylandBuffers::make()
 
 wl_buffer* WaylandBuffers::paint(const QRegion& changed, const PaintRegion& paintRegion)
 {
-    const QRect whole(QPoint(0, 0), size_);
-    const QRegion region = (waiting_ | changed) & whole;
+    const QRegion region = aligned(waiting_ | changed);
     Buffer* target = nullptr;
     if (last_ && !last_->held)
         target = last_;
@@ -115,12 +135,32 @@ void WaylandBuffers::copy(const Buffer& from, Buffer& to, const QRegion& region)
 {
     const int stride = from.image.bytesPerLine();
     for (const QRect& r : region) {
-        const QRect device(r.topLeft() * scale_, r.size() * scale_);
+        const QRect device = toDevice(r);
         for (int y = device.top(); y <= device.bottom(); ++y)
             std::memcpy(to.image.scanLine(y) + device.left() * 4,
                         static_cast<const uchar*>(from.data) + size_t(y) * size_t(stride) + size_t(device.left()) * 4,
                         size_t(device.width()) * 4);
     }
+}
+
+QRect WaylandBuffers::toDevice(const QRect& r) const
+{
+    const int left = scaled(r.left(), scale120_), top = scaled(r.top(), scale120_);
+    return QRect(left, top, scaled(r.right() + 1, scale120_) - left, scaled(r.bottom() + 1, scale120_) - top) &
+           QRect(QPoint(0, 0), device_);
+}
+
+QRegion WaylandBuffers::aligned(const QRegion& region) const
+{
+    const QRect whole(QPoint(0, 0), size_);
+    if (grid_ == 1)
+        return region & whole;
+    const auto down = [this](int v) { return v / grid_ * grid_; };
+    const auto up = [this](int v) { return (v + grid_ - 1) / grid_ * grid_; };
+    QRegion widened;
+    for (const QRect& r : region & whole)
+        widened |= QRect(QPoint(down(r.left()), down(r.top())), QPoint(up(r.right() + 1) - 1, up(r.bottom() + 1) - 1));
+    return widened & whole;
 }
 
 void WaylandBuffers::released(wl_buffer* buffer)

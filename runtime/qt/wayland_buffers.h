@@ -5,6 +5,10 @@
 // last one shown what changed since it was shown itself (a copy, not a
 // paint). The second buffer is made only once the compositor keeps the
 // first while the next repaint comes.
+// A scale may be a fraction (in 120ths, as Wayland gives it): the buffers
+// are then the surface's size times the scale, rounded, and what is painted
+// is widened to whole device pixels, so that a repaint of a part comes out
+// as the same part of a repaint of the whole.
 #pragma once
 
 #include <QImage>
@@ -26,14 +30,23 @@ public:
     // ratio is the surface's scale.
     using PaintRegion = std::function<void(QImage& image, const QRegion& region)>;
 
-    // Buffers of `size` surface pixels at `scale` device pixels each way.
-    WaylandBuffers(wl_shm* shm, QSize size, int scale);
+    // The 120ths of a device pixel in a surface pixel, as Wayland counts a
+    // fractional scale: 120 is 1x, 180 is 1.5x, 240 is 2x.
+    static constexpr int kWhole = 120;
+
+    // Buffers of `size` surface pixels at `scale120` 120ths of a device
+    // pixel each way.
+    WaylandBuffers(wl_shm* shm, QSize size, int scale120);
     ~WaylandBuffers();
     WaylandBuffers(const WaylandBuffers&) = delete;
     WaylandBuffers& operator=(const WaylandBuffers&) = delete;
 
     QSize size() const { return size_; }
-    int scale() const { return scale_; }
+    // The buffers' size in device pixels.
+    QSize deviceSize() const { return device_; }
+    // The smallest region that holds `region` and whose edges fall on whole
+    // device pixels, within the surface.
+    QRegion aligned(const QRegion& region) const;
     // Brings a free buffer up to date with `changed` painted in, and returns
     // it for the surface to show; nullptr when both are held by the
     // compositor (or no memory can be had): then `changed` is kept for the
@@ -50,10 +63,13 @@ private:
     struct Buffer;
     Buffer* make();
     void copy(const Buffer& from, Buffer& to, const QRegion& region) const;
+    QRect toDevice(const QRect& r) const;
 
     wl_shm* shm_;
     QSize size_;
-    int scale_;
+    int scale120_;
+    QSize device_;
+    int grid_;  // surface pixels between the lines that fall on whole device pixels
     std::array<std::unique_ptr<Buffer>, 2> buffers_;
     Buffer* last_ = nullptr;  // the last one shown
     QRegion waiting_;         // changes no buffer could take yet

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "runtime/qt/app.h"
 #include "runtime/qt/wayland_seat.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -181,6 +183,11 @@ void WaylandDisplay::announced(wl_registry* registry, uint32_t name, const char*
         xdg_wm_base_add_listener(wmBase_, &kWmBase, nullptr);
     } else if (is(zwp_idle_inhibit_manager_v1_interface))
         inhibitManager_ = static_cast<zwp_idle_inhibit_manager_v1*>(bind(zwp_idle_inhibit_manager_v1_interface, 1));
+    else if (is(wp_fractional_scale_manager_v1_interface))
+        fractionalScale_ =
+            static_cast<wp_fractional_scale_manager_v1*>(bind(wp_fractional_scale_manager_v1_interface, 1));
+    else if (is(wp_viewporter_interface))
+        viewporter_ = static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1));
     else if (is(zxdg_output_manager_v1_interface)) {
         outputManager_ = static_cast<zxdg_output_manager_v1*>(bind(zxdg_output_manager_v1_interface, kXdgOutputVersion));
         for (const auto& output : outputs_)

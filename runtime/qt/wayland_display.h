@@ -20,6 +20,8 @@ struct wl_display;
 struct wl_output;
 struct wl_registry;
 struct wl_shm;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zwp_idle_inhibit_manager_v1;
@@ -68,6 +70,11 @@ public:
     zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
     xdg_wm_base* wmBase() const { return wmBase_; }
     zwp_idle_inhibit_manager_v1* inhibitManager() const { return inhibitManager_; }
+    // Fractional scales, where the compositor offers both the surfaces'
+    // preferred scale and the viewport that shows a larger buffer at the
+    // surface's size; else nullptr for both (whole scales then).
+    wp_fractional_scale_manager_v1* fractionalScale() const { return viewporter_ ? fractionalScale_ : nullptr; }
+    wp_viewporter* viewporter() const { return fractionalScale_ ? viewporter_ : nullptr; }
 
     // The outputs fully described, in the order the compositor announced them.
     std::vector<const WaylandOutput*> outputs() const;
@@ -98,6 +105,8 @@ private:
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     zwp_idle_inhibit_manager_v1* inhibitManager_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
     zxdg_output_manager_v1* outputManager_ = nullptr;
     std::unique_ptr<WaylandSeat> seat_;
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;

@@ -2,9 +2,11 @@
 
 #include <wayland-client.h>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "runtime/qt/wayland_display.h"
 #include "runtime/qt/wayland_seat.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -46,6 +48,12 @@ void onToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
 const xdg_toplevel_listener kToplevel = {onToplevelConfigure, onToplevelClose, onToplevelBounds,
                                          onToplevelCapabilities};
 
+void onPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120)
+{
+    surfaceOf(data)->preferScale(int(scale120));
+}
+const wp_fractional_scale_v1_listener kFractional = {onPreferredScale};
+
 }  // namespace
 
 WaylandSurface::WaylandSurface(WaylandDisplay& display, const WaylandOutput* output, QSize size,
@@ -55,7 +63,12 @@ WaylandSurface::WaylandSurface(WaylandDisplay& display, const WaylandOutput* out
     surface_ = wl_compositor_create_surface(display_.compositor());
     setInputOf(surface_, &input);
     wl_output* on = output ? output->output : nullptr;
-    scale_ = output ? output->scale : 1;
+    scale120_ = (output ? output->scale : 1) * WaylandBuffers::kWhole;
+    if (display_.fractionalScale()) {
+        viewport_ = wp_viewporter_get_viewport(display_.viewporter(), surface_);
+        fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(display_.fractionalScale(), surface_);
+        wp_fractional_scale_v1_add_listener(fractional_, &kFractional, this);
+    }
     if (display_.layerShell()) {
         layer_ = zwlr_layer_shell_v1_get_layer_surface(display_.layerShell(), surface_, on,
                                                        ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "shipclock");
@@ -86,6 +99,10 @@ WaylandSurface::~WaylandSurface()
     buffers_.reset();
     if (inhibitor_)
         zwp_idle_inhibitor_v1_destroy(inhibitor_);
+    if (fractional_)
+        wp_fractional_scale_v1_destroy(fractional_);
+    if (viewport_)
+        wp_viewport_destroy(viewport_);
     if (layer_)
         zwlr_layer_surface_v1_destroy(layer_);
     if (toplevel_)
@@ -115,8 +132,29 @@ void WaylandSurface::configure(uint32_t serial, QSize size, bool layer)
         return;
     }
     size_ = size;
-    wl_surface_set_buffer_scale(surface_, scale_);
-    buffers_ = std::make_unique<WaylandBuffers>(display_.shm(), size_, scale_);
+    remake();
+}
+
+void WaylandSurface::preferScale(int scale120)
+{
+    if (scale120 <= 0 || scale120 == scale120_)
+        return;
+    scale120_ = scale120;
+    if (buffers_)
+        remake();  // else made at this scale once configured
+}
+
+void WaylandSurface::remake()
+{
+    if (viewport_) {
+        // The buffer's pixels over the surface's size: the buffer scale
+        // stays 1.
+        wp_viewport_set_destination(viewport_, size_.width(), size_.height());
+    } else {
+        wl_surface_set_buffer_scale(surface_, scale120_ / WaylandBuffers::kWhole);
+    }
+    pending_ = QRegion();
+    buffers_ = std::make_unique<WaylandBuffers>(display_.shm(), size_, scale120_);
     buffers_->onReleased([this] {
         if (paintRegion_)
             paint(QRegion(), paintRegion_);
@@ -130,7 +168,7 @@ void WaylandSurface::paint(const QRegion& changed, const WaylandBuffers::PaintRe
     if (!buffers_)
         return;
     paintRegion_ = paintRegion;
-    const QRegion region = (pending_ | changed) & QRect(QPoint(0, 0), size_);
+    const QRegion region = buffers_->aligned(pending_ | changed);
     if (region.isEmpty())
         return;
     wl_buffer* buffer = buffers_->paint(region, paintRegion);

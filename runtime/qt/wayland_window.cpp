@@ -44,6 +44,9 @@ void WaylandFormWindow::show(WindowState)
         return;
     WaylandSurface::Events events;
     events.configured = [this] {
+        // At the buffers' scale, where that is a fraction, the pictures
+        // are stretched to it once rather than at every repaint.
+        painter_.setDeviceRatio(surface_->scale() == painter_.ratio() ? 0 : surface_->scale());
         // The whole surface, the frame and what lies beyond it.
         const Size window = windowSize();
         repaint(QRect(0, 0, window.width, window.height));

@@ -10,7 +10,9 @@
 // - sway at `scale 2`: the dial drawn from the 2x pictures, not a 1x frame
 //   made larger; an output added is covered, one taken away is let go;
 //   sway killed, the clock ends with exit 1 and says so.
-// - KWin (layer shell): an overlay at the output's size, an inhibitor on it.
+// - KWin (layer shell): an overlay at the output's size, an inhibitor on it;
+//   at scale 1.5, buffers of 1.5 times the output's logical size shown
+//   through a viewport of that size, the dial drawn from the 2x pictures.
 // - mutter (no layer shell): a window full screen on its monitor, at the
 //   monitor's size, its buffers shown.
 // - weston's full-screen shell (neither): one line that says so, exit 2.
@@ -25,8 +27,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
+#include <vector>
 #include <linux/input-event-codes.h>
 
 #include "support/clock_face_check.h"
@@ -112,6 +116,35 @@ const QImage& hourMark()
 {
     static const QImage mark = testing_support::picture("hourmark.gif");
     return mark;
+}
+
+// KWin, headless (its virtual outputs), run by the user from a copy of its
+// program without the file capabilities that a container refuses. Its
+// screenshots are open to any client of the session bus.
+QProcess& startKWin(UserSession& s, const QString& onBus, const QStringList& extra = {})
+{
+    const QString kwin = s.path(QStringLiteral("kwin_wayland"));
+    QFile::copy(QStandardPaths::findExecutable(QStringLiteral("kwin_wayland")), kwin);
+    QFile::setPermissions(kwin, QFile::permissions(kwin) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+    return s.start(kwin,
+                   QStringList{QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"), QStringLiteral("--socket"),
+                               QStringLiteral("wayland-kwin"), QStringLiteral("--width"), QString::number(kWidth),
+                               QStringLiteral("--height"), QString::number(kHeight)} +
+                       extra,
+                   {onBus, QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1")});
+}
+
+// KWin's screen in its device pixels (kwin_screenshot.cpp); null where it
+// cannot be had, and why in `why`.
+QImage grabKWin(UserSession& s, const QString& onBus, QString& why)
+{
+    const QString shot = s.runtime() + QStringLiteral("/kwin-shot.png");
+    QFile::remove(shot);
+    if (!s.run(QStringLiteral(KWIN_SCREENSHOT), {shot}, {onBus})) {
+        why = QStringLiteral("kwin_screenshot failed");
+        return {};
+    }
+    return QImage(shot).convertToFormat(QImage::Format_RGB32);
 }
 
 // The lines the virtual pointer and keyboard take (virtual_input.cpp).
@@ -340,18 +373,10 @@ TEST(OwnWaylandWindow, OnKWinALayerShellOverlay)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    // A copy without the file capabilities that a container refuses.
-    const QString kwin = s.path(QStringLiteral("kwin_wayland"));
-    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("kwin_wayland")), kwin));
-    QFile::setPermissions(kwin, QFile::permissions(kwin) | QFileDevice::ExeOther | QFileDevice::ReadOther);
     const QString address = s.startSessionBus();
     ASSERT_FALSE(address.isEmpty()) << "no session bus";
     const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
-    QProcess& compositor = s.start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
-                                          QStringLiteral("--socket"), QStringLiteral("wayland-kwin"),
-                                          QStringLiteral("--width"), QString::number(kWidth),
-                                          QStringLiteral("--height"), QString::number(kHeight)},
-                                   {onBus});
+    QProcess& compositor = startKWin(s, onBus);
     ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-kwin"))) << testing_support::describe(compositor);
     QProcess& clock = s.start(s.program(), kNative,
                               {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"), QStringLiteral("WAYLAND_DEBUG=client")});
@@ -364,6 +389,83 @@ TEST(OwnWaylandWindow, OnKWinALayerShellOverlay)
     // The configure gives the output's size (serial, width, height).
     EXPECT_TRUE(said(QStringLiteral(", %1, %2)").arg(kWidth).arg(kHeight).toLatin1())) << log.right(4000).toStdString();
     EXPECT_TRUE(said(".attach(wl_buffer@") && said(".commit()")) << log.right(4000).toStdString();
+    EXPECT_EQ(clock.state(), QProcess::Running) << log.right(4000).toStdString();
+}
+
+// A picture drawn at a fractional scale is resampled, by Qt's filter where
+// the check's reference is made by QImage's: fewer of its pixels come out
+// alike than of a picture drawn pixel for pixel (0.83 to 0.94 for the 2x
+// hour mark made smaller; 0.78 to 0.82 for the 1x one made larger, against
+// the same screen). Which of the two matches better is what tells them
+// apart.
+constexpr double kResampledShare = 0.8;
+
+// The hour marks' share shown as `mark` at 1.5 times their places, each.
+std::vector<double> sharesAtOneAndAHalf(const QImage& shot, const QImage& mark)
+{
+    std::vector<double> shares;
+    for (const testing_support::DialPicture& p : testing_support::dialPictures(QSize(kWidth, kHeight)))
+        if (p.name != "ImgCenter")
+            shares.push_back(testing_support::shownShare(shot, mark, (QPointF(p.at) * 1.5).toPoint()));
+    return shares;
+}
+
+// KWin 5.27 scales an output by 1.5 and tells each surface so: the buffers
+// are made at 1.5 times the surface's size and shown through a viewport of
+// the surface's size, nothing scaled after painting, and the dial is drawn
+// from the 2x pictures made smaller, not from the 1x ones made larger.
+TEST(OwnWaylandWindow, OnKWinAtOneAndAHalfTheBuffersAreAtThatScaleAndTheDialIsTheTwiceArt)
+{
+    if (!installed("kwin_wayland"))
+        GTEST_SKIP() << "kwin_wayland is not installed (Debian package kwin-wayland)";
+    ASSERT_FALSE(testing_support::fakeTimeLibrary().isEmpty()) << "libfaketime is not installed";
+    UserSession s(kProgram);
+    if (!s.ok())
+        GTEST_SKIP() << s.why().toStdString();
+    const QString address = s.startSessionBus();
+    ASSERT_FALSE(address.isEmpty()) << "no session bus";
+    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
+    QProcess& compositor = startKWin(s, onBus, {QStringLiteral("--scale"), QStringLiteral("1.5")});
+    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-kwin"))) << testing_support::describe(compositor);
+    QProcess& clock = s.start(s.program(), kNative,
+                              QStringList{onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"),
+                                          QStringLiteral("WAYLAND_DEBUG=client")} +
+                                  frozen());
+    QByteArray log;
+    const auto said = [&](const QByteArray& what) {
+        return waitUntil([&] { clock.waitForReadyRead(100); log += clock.readAll(); return log.contains(what); }, 30000);
+    };
+    // The preferred scale in 120ths, the viewport at the logical size, a
+    // buffer of 1.5 times it (width, height, stride, format).
+    EXPECT_TRUE(said(".preferred_scale(180)")) << log.right(4000).toStdString();
+    EXPECT_TRUE(said(QStringLiteral(".set_destination(%1, %2)").arg(kWidth).arg(kHeight).toLatin1()))
+        << log.right(4000).toStdString();
+    const int wide = kWidth * 3 / 2, high = kHeight * 3 / 2;
+    EXPECT_TRUE(said(QStringLiteral(", 0, %1, %2, %3, 1)").arg(wide).arg(high).arg(wide * 4).toLatin1()))
+        << log.right(4000).toStdString();
+    EXPECT_FALSE(log.contains(".set_buffer_scale(")) << "a whole buffer scale beside the viewport";
+
+    const QImage twice = testing_support::picture("hourmark@2x.gif");
+    ASSERT_FALSE(twice.isNull());
+    const QImage fromTwice = twice.scaled(twice.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage fromOnce = hourMark().scaled(hourMark().size() * 3 / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage shot;
+    QString why;
+    std::vector<double> shares;
+    waitUntil(
+        [&] {
+            shot = grabKWin(s, onBus, why);
+            shares = shot.isNull() ? std::vector<double>() : sharesAtOneAndAHalf(shot, fromTwice);
+            return !shares.empty() && *std::min_element(shares.begin(), shares.end()) >= kResampledShare;
+        },
+        40000, 500);
+    ASSERT_EQ(shot.size(), QSize(wide, high)) << "no screenshot of KWin's screen: " << why.toStdString() << testing_support::describe(clock);
+    const std::vector<double> once = sharesAtOneAndAHalf(shot, fromOnce);
+    for (size_t i = 0; i < shares.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(shares[i], kResampledShare);
+        EXPECT_GT(shares[i], once[i]) << "the 1x picture made larger matches better than the 2x one";
+    }
     EXPECT_EQ(clock.state(), QProcess::Running) << log.right(4000).toStdString();
 }
 

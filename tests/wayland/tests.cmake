@@ -31,7 +31,8 @@ gtest_discover_tests(screen_locker_tests PROPERTIES LABELS e2e TIMEOUT 300 DISCO
 shipclock_test_environment(screen_locker_tests_TESTS QT_QPA_PLATFORM=offscreen ${deadline})
 
 # The clock's own windows on sway (with a virtual pointer and keyboard that
-# a headless sway lacks, virtual_input.cpp) and mutter.
+# a headless sway lacks, virtual_input.cpp), KWin (its screenshots on its
+# session bus) and mutter.
 shipclock_wayland_protocols(shipclock_test_virtual_input_protocols
   ${CMAKE_CURRENT_LIST_DIR}/protocols/wlr-virtual-pointer-unstable-v1.xml
   ${CMAKE_CURRENT_LIST_DIR}/protocols/virtual-keyboard-unstable-v1.xml)
@@ -39,12 +40,17 @@ add_executable(virtual_input ${CMAKE_CURRENT_LIST_DIR}/virtual_input.cpp)
 target_link_libraries(virtual_input PRIVATE shipclock_test_virtual_input_protocols PkgConfig::XKBCOMMON)
 set_target_properties(virtual_input PROPERTIES AUTOMOC OFF)
 
+add_executable(kwin_screenshot ${CMAKE_CURRENT_LIST_DIR}/kwin_screenshot.cpp)
+target_link_libraries(kwin_screenshot PRIVATE Qt6::Core Qt6::Gui Qt6::DBus)
+set_target_properties(kwin_screenshot PROPERTIES AUTOMOC OFF)
+
 add_executable(wayland_window_tests ${CMAKE_CURRENT_LIST_DIR}/test_own_window.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
 target_include_directories(wayland_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(wayland_window_tests PRIVATE shipclock_core shipclock_runtime_qt shipclock_pictures GTest::gtest)
 target_compile_definitions(wayland_window_tests PRIVATE
-  SHIPCLOCK_PROGRAM="$<TARGET_FILE:shipclock>" VIRTUAL_INPUT="$<TARGET_FILE:virtual_input>")
-add_dependencies(wayland_window_tests shipclock virtual_input)
+  SHIPCLOCK_PROGRAM="$<TARGET_FILE:shipclock>" VIRTUAL_INPUT="$<TARGET_FILE:virtual_input>"
+  KWIN_SCREENSHOT="$<TARGET_FILE:kwin_screenshot>")
+add_dependencies(wayland_window_tests shipclock virtual_input kwin_screenshot)
 shipclock_deadline(deadline 300)
 gtest_discover_tests(wayland_window_tests PROPERTIES LABELS e2e TIMEOUT 300 DISCOVERY_TIMEOUT 60)
 shipclock_test_environment(wayland_window_tests_TESTS QT_QPA_PLATFORM=offscreen ${deadline})
