@@ -4,6 +4,7 @@
 // as that user ends with it.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +63,11 @@ public:
         for (const QString& file : {program(), dir_.filePath(QStringLiteral("shipclock-background"))})
             for (qint64 pid : processesOf(file))
                 ::kill(pid_t(pid), SIGKILL);
+        // And whatever else the session's programs left behind: a bar whose
+        // compositor was killed (swaybar then spins on a core for good), a
+        // locker's command. They all carry the session's runtime folder.
+        for (qint64 pid : processesIn(runtime()))
+            ::kill(pid_t(pid), SIGKILL);
     }
 
     // SIGTERM to a process still running (a pid of 0 would be this
@@ -96,6 +102,23 @@ public:
     }
 
     // The processes running `file`.
+    // The processes whose environment names `runtime` as XDG_RUNTIME_DIR.
+    static std::vector<qint64> processesIn(const QString& runtime)
+    {
+        const QByteArray variable = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime);
+        std::vector<qint64> found;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 id = pid.toLongLong(&number);
+            if (!number || id == QCoreApplication::applicationPid())
+                continue;
+            QFile variables(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (variables.open(QIODevice::ReadOnly) && variables.readAll().split('\0').contains(variable))
+                found.push_back(id);
+        }
+        return found;
+    }
+
     static std::vector<qint64> processesOf(const QString& file)
     {
         std::vector<qint64> found;
