@@ -46,6 +46,11 @@ double FramePainter::ratio() const
     return pictureRatio(form_.devicePixelRatio());
 }
 
+double FramePainter::stretchRatio() const
+{
+    return deviceRatio_ > 0 ? deviceRatio_ : ratio();
+}
+
 void FramePainter::addPicture(const Picture& picture, const RectF& to, Size frame)
 {
     pictures_.add(stretch(picture, to), to, frame);
@@ -66,7 +71,7 @@ FramePainter::Stretched FramePainter::stretch(const Picture& picture, const Rect
 {
     const QRectF target = toQt(to);
     QImage image = QtPicture::of(picture).decode(form_.devicePixelRatio());
-    const double dpr = deviceRatio_ > 0 ? deviceRatio_ : ratio();
+    const double dpr = stretchRatio();
     const QSizeF device = target.size() * dpr;
     const QSize whole = device.toSize();
     QRectF source(0, 0, exactSpan(image.width(), device.width()), exactSpan(image.height(), device.height()));
@@ -202,10 +207,9 @@ void FramePainter::paintBackground(QPainter& painter, const QRectF& rect) const
 
 void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece, bool keepNewTiles) const
 {
-    if (!pictures_.cover(RectF{double(piece.x()), double(piece.y()), double(piece.width()), double(piece.height())}))
-        painter.fillRect(piece, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
+    fillBackColour(painter, piece);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const double dpr = deviceRatio_ > 0 ? deviceRatio_ : ratio();
+    const double dpr = stretchRatio();
     for (const auto& picture : pictures_) {
         const QRectF target = toQt(picture.target);
         const Stretched& painted = picture.painted;
@@ -216,11 +220,16 @@ void FramePainter::paintBackgroundPiece(QPainter& painter, const QRect& piece, b
     }
 }
 
-void FramePainter::paintBackgroundBands(QPainter& painter, const QRectF& rect) const
+// The window's back colour shows wherever no picture was painted.
+void FramePainter::fillBackColour(QPainter& painter, const QRectF& rect) const
 {
-    // The window's back colour shows wherever no picture was painted.
     if (!pictures_.cover(RectF{rect.x(), rect.y(), rect.width(), rect.height()}))
         painter.fillRect(rect, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
+}
+
+void FramePainter::paintBackgroundBands(QPainter& painter, const QRectF& rect) const
+{
+    fillBackColour(painter, rect);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const auto& picture : pictures_) {
         const QRectF target = toQt(picture.target);

@@ -65,6 +65,9 @@ private:
         mutable StretchTiles tiles;
     };
     Stretched stretch(const Picture& picture, const RectF& to) const;
+    // Device pixels per window pixel the pictures are stretched to.
+    double stretchRatio() const;
+    void fillBackColour(QPainter& painter, const QRectF& rect) const;
     void paintControls(QPainter& painter, const QRectF& area) const;
     static void paintControl(QPainter& painter, const SceneItem& item, double dpr);
     // The back colour and the pictures over rect, with the painter's clip

@@ -157,12 +157,7 @@ void XSurface::paintGroup(const std::vector<QRect>& pieces, const QRect& box, co
 {
     const qsizetype rowBytes = qsizetype(box.width()) * 4;
     const size_t bytes = size_t(rowBytes) * size_t(box.height());
-    if (scratchBytes_ < bytes) {
-        // Nothing of the old scratch is kept, so nothing is copied or cleared.
-        scratch_.reset(new uchar[bytes]);
-        scratchBytes_ = bytes;
-    }
-    QImage image(scratch_.get(), box.width(), box.height(), rowBytes, QImage::Format_RGB32);
+    QImage image(scratch_.at(bytes), box.width(), box.height(), rowBytes, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         painter.translate(-box.topLeft());
@@ -178,14 +173,11 @@ void XSurface::paintGroup(const std::vector<QRect>& pieces, const QRect& box, co
         // PutImage takes rows one after the other.
         const qsizetype pieceRowBytes = qsizetype(in.width()) * 4;
         const size_t pieceBytes = size_t(pieceRowBytes) * size_t(in.height());
-        if (rowsBytes_ < pieceBytes) {
-            rows_.reset(new uchar[pieceBytes]);
-            rowsBytes_ = pieceBytes;
-        }
+        uchar* together = rows_.at(pieceBytes);
         for (int row = 0; row < in.height(); ++row)
-            std::memcpy(rows_.get() + qsizetype(row) * pieceRowBytes, first + qsizetype(row) * rowBytes,
+            std::memcpy(together + qsizetype(row) * pieceRowBytes, first + qsizetype(row) * rowBytes,
                         size_t(pieceRowBytes));
-        put(rows_.get(), in.size(), pieceRowBytes, piece.topLeft(), drawable);
+        put(together, in.size(), pieceRowBytes, piece.topLeft(), drawable);
     }
 }
 

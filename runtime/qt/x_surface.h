@@ -70,10 +70,25 @@ private:
     QSize size_;
     size_t maxRequestBytes_;
     bool filled_ = false;
-    std::unique_ptr<uchar[]> scratch_;  // the pieces' pixels, reused
-    size_t scratchBytes_ = 0;
-    std::unique_ptr<uchar[]> rows_;  // a piece narrower than its group, its rows together
-    size_t rowsBytes_ = 0;
+    // Memory reused from one repaint to the next, made larger when asked
+    // for more; nothing of it is kept then, so nothing is copied or cleared.
+    class Scratch {
+    public:
+        uchar* at(size_t bytes)
+        {
+            if (bytes_ < bytes) {
+                data_.reset(new uchar[bytes]);
+                bytes_ = bytes;
+            }
+            return data_.get();
+        }
+
+    private:
+        std::unique_ptr<uchar[]> data_;
+        size_t bytes_ = 0;
+    };
+    Scratch scratch_;  // the pieces' pixels
+    Scratch rows_;     // a piece narrower than its group, its rows together
 };
 
 }  // namespace rt::qt

@@ -108,7 +108,7 @@ TEST(StretchTiles, NoNewTileOutsideSmallRepaintsOrPastTheBudget)
     // The piece needs tiles that are not there (the budget went elsewhere):
     // nothing of it is drawn, so the caller stretches it whole, once.
     const QRect beyond(7800, 7800, 100, 100);
-    p.translate(-beyond.topLeft() + QPoint(0, 0));
+    p.translate(-beyond.topLeft());
     p.setClipRect(beyond);
     EXPECT_FALSE(tiles.draw(p, beyond, image, source, target, 1.0, true));
     p.end();

@@ -101,34 +101,36 @@ public:
         return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
-    // The processes running `file`.
-    // The processes whose environment names `runtime` as XDG_RUNTIME_DIR.
-    static std::vector<qint64> processesIn(const QString& runtime)
+    // The processes other than this one for which `matches(pid)` holds.
+    template <typename Matches>
+    static std::vector<qint64> processes(Matches matches)
     {
-        const QByteArray variable = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime);
         std::vector<qint64> found;
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             bool number = false;
             const qint64 id = pid.toLongLong(&number);
-            if (!number || id == QCoreApplication::applicationPid())
-                continue;
-            QFile variables(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (variables.open(QIODevice::ReadOnly) && variables.readAll().split('\0').contains(variable))
+            if (number && id != QCoreApplication::applicationPid() && matches(pid))
                 found.push_back(id);
         }
         return found;
     }
 
+    // The processes whose environment names `runtime` as XDG_RUNTIME_DIR.
+    static std::vector<qint64> processesIn(const QString& runtime)
+    {
+        const QByteArray variable = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime);
+        return processes([&](const QString& pid) {
+            QFile variables(QStringLiteral("/proc/%1/environ").arg(pid));
+            return variables.open(QIODevice::ReadOnly) && variables.readAll().split('\0').contains(variable);
+        });
+    }
+
+    // The processes running `file`.
     static std::vector<qint64> processesOf(const QString& file)
     {
-        std::vector<qint64> found;
-        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            bool number = false;
-            const qint64 id = pid.toLongLong(&number);
-            if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == file)
-                found.push_back(id);
-        }
-        return found;
+        return processes([&](const QString& pid) {
+            return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == file;
+        });
     }
 
     // Starts `shipclock --background` with `options`, and waits until it

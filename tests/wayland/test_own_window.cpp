@@ -314,11 +314,10 @@ TEST(OwnWaylandWindow, AtScaleTwoTheDialIsTheTwiceArtOutputsAreFollowedAndSwayGo
 
     // sway itself, not the command that runs it as the user.
     qint64 swayItself = 0;
-    for (qint64 pid : UserSession::processesOf(QStringLiteral("/usr/bin/sway"))) {
-        QFile variables(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (variables.open(QIODevice::ReadOnly) && variables.readAll().split('\0').contains("XDG_RUNTIME_DIR=" + s.runtime().toLocal8Bit()))
+    const std::vector<qint64> inSession = UserSession::processesIn(s.runtime());
+    for (qint64 pid : UserSession::processesOf(QStringLiteral("/usr/bin/sway")))
+        if (std::find(inSession.begin(), inSession.end(), pid) != inSession.end())
             swayItself = pid;
-    }
     ASSERT_NE(swayItself, 0) << "sway's process not found";
     ::kill(pid_t(swayItself), SIGKILL);
     ASSERT_TRUE(clock.waitForFinished(10000)) << "the clock outlived the compositor";

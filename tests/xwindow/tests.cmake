@@ -6,4 +6,4 @@ target_link_libraries(xwindow_tests PRIVATE
   shipclock_core shipclock_runtime_qt shipclock_pictures GTest::gtest PkgConfig::XCB)
 shipclock_deadline(deadline 600)
 gtest_discover_tests(xwindow_tests PROPERTIES LABELS e2e TIMEOUT 600 DISCOVERY_TIMEOUT 60)
-shipclock_test_environment(xwindow_tests_TESTS ${deadline})
+shipclock_test_environment(xwindow_tests_TESTS LC_ALL=ru_RU.UTF-8 ${deadline})
