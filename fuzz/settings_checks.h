@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,21 +54,23 @@ inline void requireQuietHoursHold(const settings::QuietHours& quiet, const setti
         return (minute - quiet.from + kMinutesPerDay) % kMinutesPerDay < length;
     };
     // Every hour, and the seconds either side of the start and the end.
-    std::vector<int> moments;
+    std::array<int, 24 + 4> moments{};
+    size_t count = 0;
     for (int hour = 0; hour < 24; ++hour)
-        moments.push_back(hour * 60 * settings::kSecondsPerMinute);
+        moments[count++] = hour * 60 * settings::kSecondsPerMinute;
     for (const int minute : {quiet.from, quiet.to})
         for (const int second : {minute * settings::kSecondsPerMinute - 1, minute * settings::kSecondsPerMinute})
-            moments.push_back((second + kSecondsPerDay) % kSecondsPerDay);
+            moments[count++] = (second + kSecondsPerDay) % kSecondsPerDay;
     for (const int second : moments) {
+        const auto at = [&] { return quiet.text() + " at second " + std::to_string(second); };
         const bool quietNow = quiet.contains(second);
-        require(quietNow == inside(second), "a moment is in the quiet hours as their times say",
-                quiet.text() + " at second " + std::to_string(second));
+        if (quietNow != inside(second))
+            broken("a moment is in the quiet hours as their times say", at());
         const int brightness = settings::brightnessAt(display, quiet, second);
-        require(brightness >= settings::kMinNightBrightness && brightness <= settings::kMaxNightBrightness,
-                "the brightness is within its range", std::to_string(brightness));
-        require(brightness == (quietNow ? display.nightBrightness : settings::kMaxNightBrightness),
-                "the picture is dimmed in the quiet hours only", quiet.text() + " at second " + std::to_string(second));
+        if (brightness < settings::kMinNightBrightness || brightness > settings::kMaxNightBrightness)
+            broken("the brightness is within its range", std::to_string(brightness));
+        if (brightness != (quietNow ? display.nightBrightness : settings::kMaxNightBrightness))
+            broken("the picture is dimmed in the quiet hours only", at());
     }
 }
 
@@ -79,23 +82,27 @@ inline void requireMonitorRolesHold(settings::Monitors monitors)
     for (int count = 0; count <= 3; ++count)
         for (int primary = -1; primary <= count; ++primary) {
             const std::vector<MonitorRole> roles = settings::monitorRoles(monitors, count, primary);
-            const std::string detail = std::string(settings::monitorsText(monitors)) + " on " +
-                                       std::to_string(count) + " monitors, primary " + std::to_string(primary);
-            require(roles.size() == size_t(count), "every monitor has a role", detail);
+            const auto fails = [&](const char* rule) {
+                broken(rule, std::string(settings::monitorsText(monitors)) + " on " + std::to_string(count) +
+                                 " monitors, primary " + std::to_string(primary));
+            };
+            if (roles.size() != size_t(count))
+                fails("every monitor has a role");
             if (count == 0)
                 continue;
             const auto clocks = std::count(roles.begin(), roles.end(), MonitorRole::Clock);
             const int shown = primary >= 0 && primary < count ? primary : 0;
-            require(roles[size_t(shown)] == MonitorRole::Clock, "the primary monitor shows the clock", detail);
+            if (roles[size_t(shown)] != MonitorRole::Clock)
+                fails("the primary monitor shows the clock");
             if (monitors == settings::Monitors::All) {
-                require(clocks == count, "all: every monitor shows the clock", detail);
+                if (clocks != count)
+                    fails("all: every monitor shows the clock");
                 continue;
             }
-            require(clocks == 1, "one monitor only shows the clock", detail);
             const MonitorRole others =
                 monitors == settings::Monitors::PrimaryDark ? MonitorRole::Dark : MonitorRole::Desktop;
-            require(std::count(roles.begin(), roles.end(), others) == count - 1,
-                    "the other monitors are dark or keep the desktop, as the setting says", detail);
+            if (clocks != 1 || std::count(roles.begin(), roles.end(), others) != count - 1)
+                fails("one monitor shows the clock, the others are dark or keep the desktop, as the setting says");
         }
 }
 
