@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/checks.h"
@@ -75,10 +76,14 @@ inline void requireQuietHoursHold(const settings::QuietHours& quiet, const setti
 }
 
 // Whatever the monitors and whichever is the primary one, one monitor at
-// least shows the clock, and every other one what the setting says.
+// least shows the clock, and every other one what the setting says. The
+// roles hang on the setting alone, so each value is tried once a run.
 inline void requireMonitorRolesHold(settings::Monitors monitors)
 {
     using settings::MonitorRole;
+    static bool tried[3] = {};
+    if (std::exchange(tried[size_t(monitors)], true))
+        return;
     for (int count = 0; count <= 3; ++count)
         for (int primary = -1; primary <= count; ++primary) {
             const std::vector<MonitorRole> roles = settings::monitorRoles(monitors, count, primary);

@@ -10,13 +10,14 @@
 // cannot be: its folder's place taken by a file, the write fails and says
 // why in one line; its own place taken by a folder, the read gives the
 // defaults with one warning, and the write fails and says why.
-// Each copy of the input is read once, under a name of its own: Qt keeps
-// a file it has read, and takes it again without reading while its size
-// and time are the same (an input of the same length written within the
-// same millisecond), and a second reader of it is not told of its faults
-// again. No program here reads its file twice.
+// Each copy of the input is read once, with a modification time of its
+// own: Qt keeps a file it has read, and takes it again without reading
+// while its size and time are the same (an input of the same length
+// written within the same millisecond), and a second reader of it is not
+// told of its faults again. No program here reads its file twice.
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -37,8 +38,9 @@ const QString& folder()
 {
     static const QString* const made = [] {
         auto* path = new QString(QDir::temp().filePath(QStringLiteral("shipclock-fuzz-%1").arg(getpid())));
-        QDir().mkpath(*path);
         const QDir dir(*path);
+        dir.mkpath(QStringLiteral("config/shipclock"));
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
         // A file where a folder should be, and a folder where a file should.
         QFile(dir.filePath(QStringLiteral("a-file"))).open(QIODevice::WriteOnly);
         dir.mkpath(QStringLiteral("a-folder.conf"));
@@ -48,11 +50,16 @@ const QString& folder()
     return *made;
 }
 
+// The input as the file, at a time no file had before.
 void put(const QString& path, std::string_view bytes)
 {
+    static qint64 written = 0;
     QFile file(path);
     fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the fuzz folder is writable");
     file.write(bytes.data(), qint64(bytes.size()));
+    fuzz::require(file.flush() &&
+                      file.setFileTime(QDateTime::fromMSecsSinceEpoch(++written), QFileDevice::FileModificationTime),
+                  "the fuzz folder's files take a time");
 }
 
 void requireWarning(const QString& path, const std::string& line)
@@ -84,12 +91,7 @@ void requireWriteFails(const QString& path, const settings::Settings& settings)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QDir dir(folder());
-    static int inputs = 0;
-    ++inputs;
-    const QString path = dir.filePath(QStringLiteral("shipclock-%1.conf").arg(inputs));
-    const QString config = dir.filePath(QStringLiteral("config-%1").arg(inputs));
-    dir.mkpath(config + QStringLiteral("/shipclock"));
-    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    const QString path = dir.filePath(QStringLiteral("shipclock.conf"));
     put(path, fuzz::text(data, size));
     int warnings = 0;
     const settings::Settings read = readFile(path, warnings);
@@ -98,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The waiting program reads the bells' settings and its own, from the
     // user's file.
     const QString users = programs::desktop::settingsFilePath();
-    fuzz::require(users == config + QStringLiteral("/shipclock/shipclock.conf"),
+    fuzz::require(users == dir.filePath(QStringLiteral("config/shipclock/shipclock.conf")),
                   "the user's file is under $XDG_CONFIG_HOME", users.toStdString());
     put(users, fuzz::text(data, size));
     int itsWarnings = 0;
@@ -114,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(itsWarnings <= warnings, "the waiting program warns of no more than the clock does");
 
     QString error;
-    const QString fresh = dir.filePath(QStringLiteral("fresh-%1.conf").arg(inputs));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.conf"));
+    QFile::remove(fresh);
     fuzz::require(programs::desktop::writeSettingsFile(fresh, read, kParts, error), "a new file is written",
                   error.toStdString());
     fuzz::require(readFile(fresh, warnings) == read && warnings == 0,
@@ -131,8 +134,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const settings::Settings again = readFile(path, warnings);
         fuzz::require(again == read, "what was read, written back into the file, reads the same");
     }
-    QFile::remove(path);
-    QFile::remove(fresh);
-    QDir(config).removeRecursively();
     return 0;
 }
