@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::require(w.rfind(store.place() + ": ", 0) == 0, "a warning names the store", w);
     };
     const settings::Settings read = settings::settle(settings::read(store, kParts, warn), {});
-    fuzz::requireInRange(read);
+    fuzz::requireUsable(read);
 
     std::string error;
     fuzz::require(settings::write(store, read, kParts, error), "the store takes what was read");

@@ -18,11 +18,11 @@ cmake --build "$build" -j2 --target fuzz_targets >/dev/null
 
 # Each target and the files of the reader it calls.
 declare -A sources=(
-  [own_dates]="calendar/own_dates.cpp runtime/shown_text.cpp"
+  [own_dates]="calendar/own_dates.cpp"
   [own_dates_limits]="calendar/own_dates.cpp"
   [own_dates+own_dates_limits]="calendar/own_dates.cpp"
   [settings_values]="settings/bell_settings.cpp settings/display_settings.cpp settings/background_settings.cpp settings/schema.cpp"
-  [settings_flat_store]="settings/stored_settings.cpp"
+  [settings_flat_store]="settings/stored_settings.cpp runtime/shown_text.cpp"
   [settings_file]="programs/linux/settings_store.cpp settings/stored_settings.cpp"
   [command_line]="programs/linux/command_line.cpp programs/linux/options.cpp"
   [kde_config]="programs/linux/kde_config.cpp"
@@ -41,7 +41,7 @@ for t in $(printf '%s\n' "${!sources[@]}" | grep -v + | LC_ALL=C sort) $(printf 
     llvm-profdata-14 merge -sparse "$build/$first.profraw" "$build/$second.profraw" -o "$build/$t.profdata"
     report="$(llvm-cov-14 report "$build/fuzz/fuzz_$first" -object "$build/fuzz/fuzz_$second" -instr-profile="$build/$t.profdata")"
     for f in ${sources[$t]}; do
-      awk -v t="$t" -v f="$f" '$1 == "../" f { printf "%-20s %-38s %s of %s lines, %s\n", t, f, $8 - $9, $8, $10 }' <<<"$report"
+      awk -v t="$t" -v f="$f" '$1 == "../" f || $1 == f { printf "%-20s %-38s %s of %s lines, %s\n", t, f, $8 - $9, $8, $10 }' <<<"$report"
     done
     continue
   fi
@@ -52,6 +52,6 @@ for t in $(printf '%s\n' "${!sources[@]}" | grep -v + | LC_ALL=C sort) $(printf 
   llvm-profdata-14 merge -sparse "$build/$t.profraw" -o "$build/$t.profdata"
   report="$(llvm-cov-14 report "$build/fuzz/fuzz_$t" -instr-profile="$build/$t.profdata")"
   for f in ${sources[$t]}; do
-    awk -v t="$t" -v f="$f" '$1 == "../" f { printf "%-20s %-38s %s of %s lines, %s\n", t, f, $8 - $9, $8, $10 }' <<<"$report"
+    awk -v t="$t" -v f="$f" '$1 == "../" f || $1 == f { printf "%-20s %-38s %s of %s lines, %s\n", t, f, $8 - $9, $8, $10 }' <<<"$report"
   done
 done
