@@ -334,10 +334,9 @@ TEST(DesktopTimes, GnomeFromItsSessionAndScreenSaverKeys)
     EXPECT_EQ(r.warnings[0], "org.gnome.desktop.session idle-delay is more than a day; left out of the desktop's times");
 }
 
-// Where GNOME's screen saver schema is not installed, GSettings would end
-// the program on reading it: asked first, it is a warning, and the lock is
-// taken as GNOME has it as it comes.
-TEST(DesktopTimes, GnomeWithASchemaNotInstalledWarnsAndGoesOn)
+namespace {
+
+void readWithASchemaNotInstalled()
 {
     QTemporaryDir dir;
     const QString schemas = dir.filePath(QStringLiteral("schemas"));
@@ -360,6 +359,25 @@ TEST(DesktopTimes, GnomeWithASchemaNotInstalledWarnsAndGoesOn)
     EXPECT_EQ(r.times, (DesktopTimes{90, 90, "GNOME", true}));
     EXPECT_EQ(r.warnings, std::vector<std::string>{"the GSettings schema org.gnome.desktop.screensaver is not "
                                                    "installed; left out of the desktop's times"});
+}
+
+}  // namespace
+
+// Where GNOME's screen saver schema is not installed, GSettings would end
+// the program on reading it: asked first, it is a warning, and the lock is
+// taken as GNOME has it as it comes. GLib finds its schemas and its backend
+// once a process, so this runs in a process of its own: after the test
+// above in the same process, it would read that test's schemas.
+TEST(DesktopTimes, GnomeWithASchemaNotInstalledWarnsAndGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            readWithASchemaNotInstalled();
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "")
+        << "the failures above are the child process's";
 }
 
 // The X server's own screen saver, set by xset on a real Xvfb. Xvfb has no
