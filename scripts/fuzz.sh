@@ -6,7 +6,9 @@
 # its dictionary; what it adds goes to build-fuzz/corpus/<target>/, what it
 # finds to build-fuzz/findings/<target>/ (a finding is mended, then kept in
 # fuzz/corpus/<target>/, which the test command replays). The figures of
-# each run are in build-fuzz/logs/<target>*.log.
+# each run are in build-fuzz/logs/<target>*.log. SHIPCLOCK_FUZZ_RUNS, when
+# set, ends each job after that many executions instead (the time then
+# only bounds it).
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
@@ -30,11 +32,18 @@ mkdir -p "$build/logs"
 # The settings file's target writes a file for each input: on a disk each
 # write waits for its sync, in memory it does not.
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
+# An allocation's own stack is kept only for a report of memory used after
+# it was freed: unwinding it at every allocation costs a third of the time
+# of the readers that allocate most (Qt's settings file), and its store grows
+# with every new stack. A finding is replayed with the defaults to read it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
+runs=()
+[[ -n "${SHIPCLOCK_FUZZ_RUNS:-}" ]] && runs=(-runs="$SHIPCLOCK_FUZZ_RUNS")
 failed=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   echo "fuzz: $t for ${seconds}s on $jobs job(s)"
-  (cd "$build/logs" && "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
+  (cd "$build/logs" && "$build/fuzz/fuzz_$t" -max_total_time="$seconds" "${runs[@]}" -jobs="$jobs" -workers="$jobs" \
     -dict="$root/fuzz/corpus/$t.dict" -artifact_prefix="$build/findings/$t/" -print_final_stats=1 \
     "$build/corpus/$t" "$root/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1) || failed=1
   # With -jobs each worker writes its own log, fuzz-N.log; keep them by target.
