@@ -20,6 +20,14 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kForms = "DD.MM, DD.MM.YYYY, last WEEKDAY MM or N WEEKDAY MM";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A size as the warning says it: whole mebibytes, or else kibibytes.
+std::string sizeText(size_t bytes)
+{
+    constexpr size_t kKiB = 1024;
+    constexpr size_t kMiB = kKiB * kKiB;
+    return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB" : std::to_string(bytes / kKiB) + " KiB";
+}
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first word and what follows it.
@@ -221,9 +229,9 @@ bool OwnDatesReader::feed(std::string_view bytes)
 {
     if (full_)
         return false;
-    const bool last = bytes_ + bytes.size() > kMostOwnDatesBytes;
+    const bool last = bytes_ + bytes.size() > limits_.bytes;
     if (last)
-        bytes = bytes.substr(0, kMostOwnDatesBytes - bytes_);
+        bytes = bytes.substr(0, limits_.bytes - bytes_);
     bytes_ += bytes.size();
     while (!full_ && !bytes.empty()) {
         const size_t end = bytes.find('\n');
@@ -240,8 +248,7 @@ bool OwnDatesReader::feed(std::string_view bytes)
         bytes.remove_prefix(end + 1);
     }
     if (last && !full_) {
-        warn_(lineNumber_, "only the first " + std::to_string(kMostOwnDatesBytes / (1024 * 1024)) +
-                               " MiB of the file are read; this line and the rest are not");
+        warn_(lineNumber_, "only the first " + sizeText(limits_.bytes) + " of the file are read; this line and the rest are not");
         line_.clear();
         full_ = true;
     }
@@ -267,9 +274,9 @@ void OwnDatesReader::endLine()
     if (!read.fault.empty()) {
         fault(read.fault);
     } else if (read.date) {
-        if (dates_.size() == kMostOwnDates) {
+        if (dates_.size() == limits_.dates) {
             // Not a fault of the line: said whatever the count of faults.
-            warn_(lineNumber_, "only the first " + std::to_string(kMostOwnDates) +
+            warn_(lineNumber_, "only the first " + std::to_string(limits_.dates) +
                                    " dates are read; this line and the rest of the file are not");
             full_ = true;
         } else {
@@ -283,11 +290,11 @@ void OwnDatesReader::endLine()
 
 void OwnDatesReader::fault(const std::string& why)
 {
-    if (++warnings_ <= kMostOwnDateWarnings) {
+    if (++warnings_ <= limits_.warnings) {
         warn_(lineNumber_, why + "; skipped");
         return;
     }
-    warn_(lineNumber_, "more than " + std::to_string(kMostOwnDateWarnings) +
+    warn_(lineNumber_, "more than " + std::to_string(limits_.warnings) +
                            " lines cannot be read: this is no file of dates; this line and the rest are not read");
     full_ = true;
 }

@@ -37,6 +37,15 @@ inline constexpr int kMostOwnDateWarnings = 100;
 // and a reading that takes a moment, however large the file.
 inline constexpr size_t kMostOwnDatesBytes = 4 * 1024 * 1024;
 
+// The three limits together. The program reads with these; a reader given
+// smaller ones runs the same code over files a fraction of the size, which
+// is how the fuzzer reaches the limits millions of times.
+struct OwnDatesLimits {
+    size_t dates = kMostOwnDates;
+    int warnings = kMostOwnDateWarnings;
+    size_t bytes = kMostOwnDatesBytes;
+};
+
 struct OwnDate {
     enum class Kind { EveryYear, OneYear, LastWeekday, NthWeekday };
     Kind kind = Kind::EveryYear;
@@ -66,7 +75,7 @@ OwnDateLine ReadOwnDateLine(std::string_view line);
 class OwnDatesReader {
 public:
     using Warn = std::function<void(int line, const std::string& fault)>;
-    explicit OwnDatesReader(Warn warn) : warn_(std::move(warn)) {}
+    explicit OwnDatesReader(Warn warn, OwnDatesLimits limits = {}) : warn_(std::move(warn)), limits_(limits) {}
 
     // False once no more bytes are wanted: the dates are all in.
     bool feed(std::string_view bytes);
@@ -79,6 +88,7 @@ private:
     void fault(const std::string& why);
 
     Warn warn_;
+    OwnDatesLimits limits_;
     std::vector<OwnDate> dates_;
     std::string line_;
     bool tooLong_ = false;

@@ -1,8 +1,11 @@
 // The dates reader's limits, on files far larger than a fuzz input: the
-// input repeated, as the platform hands a file over, in pieces of 64 KiB,
-// until a little past 4 MiB. The reader takes no more than 4 MiB, keeps at
-// most 1,000 dates, tells at most 100 faults and one word that it stops,
-// and wants no more pieces once it has stopped.
+// input repeated, as the platform hands a file over, in pieces, until a
+// little past the most bytes read. The reader takes no more than that,
+// keeps at most 1,000 dates, tells at most 100 faults and one word that it
+// stops, and wants no more pieces once it has stopped. The most bytes read
+// are 64 KiB here, not the program's 4 MiB, and the pieces 4 KiB, not
+// 64: the same code, reaching its limits sixty-four times faster (the
+// program's own limits are the unit tests').
 #include <algorithm>
 #include <string>
 
@@ -14,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view unit = fuzz::text(data, size);
     if (unit.empty())
         return 0;
-    constexpr size_t kPiece = 64 * 1024;
-    constexpr size_t kFile = calendar::kMostOwnDatesBytes + kPiece + 17;
+    constexpr calendar::OwnDatesLimits kLimits{.bytes = 64 * 1024};
+    constexpr size_t kPiece = 4 * 1024;
+    constexpr size_t kFile = kLimits.bytes + kPiece + 17;
     std::string piece;
     while (piece.size() < kPiece)
         piece.append(unit);
@@ -24,12 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool stopped = false;
     int warnings = 0;
     int lastLine = 0;
-    calendar::OwnDatesReader reader([&](int line, const std::string& fault) {
-        fuzz::requireOneLine(fault);
-        fuzz::require(line >= lastLine, "warnings come in the file's order");
-        lastLine = line;
-        ++warnings;
-    });
+    calendar::OwnDatesReader reader(
+        [&](int line, const std::string& fault) {
+            fuzz::requireOneLine(fault);
+            fuzz::require(line >= lastLine, "warnings come in the file's order");
+            lastLine = line;
+            ++warnings;
+        },
+        kLimits);
     // Each piece is the unit over and over, the last one cut short.
     while (handed < kFile) {
         const size_t n = std::min(piece.size(), kFile - handed);
@@ -43,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     reader.finish();
     fuzz::require(after == 0, "nothing is handed after the reader stops");
-    fuzz::require(stopped || handed <= calendar::kMostOwnDatesBytes, "a file past 4 MiB is read no further");
-    fuzz::require(reader.dates().size() <= calendar::kMostOwnDates, "at most 1,000 dates");
-    fuzz::require(warnings <= calendar::kMostOwnDateWarnings + 1, "at most 100 faults and one word of stopping",
+    fuzz::require(stopped || handed <= kLimits.bytes, "a file past the most bytes read is read no further");
+    fuzz::require(reader.dates().size() <= kLimits.dates, "at most 1,000 dates");
+    fuzz::require(warnings <= kLimits.warnings + 1, "at most 100 faults and one word of stopping",
                   std::to_string(warnings));
     return 0;
 }

@@ -223,6 +223,16 @@ TEST(OwnDatesReader, StopsAtTheThousandthDateTheHundredthFaultOrFourMebibytes)
     EXPECT_EQ(textsOf(r.dates), std::vector<std::string>{"First"});
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_NE(r.warnings[0].fault.find("4 MiB"), std::string::npos) << r.warnings[0].fault;
+
+    // A reader given a smaller limit stops there, and says it in KiB.
+    std::vector<std::string> said;
+    calendar::OwnDatesReader small([&](int, const std::string& fault) { said.push_back(fault); },
+                                   calendar::OwnDatesLimits{.bytes = 64 * 1024});
+    EXPECT_FALSE(small.feed(comments));
+    small.finish();
+    EXPECT_EQ(textsOf(small.dates()), std::vector<std::string>{"First"});
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("only the first 64 KiB of the file"), std::string::npos) << said[0];
 }
 
 TEST(OwnDatesFile, MissingIsSilentUnreadableIsSaidAndFiftyMegabytesAreQuick)
