@@ -39,6 +39,31 @@ bool meet(const QRect& a, const QRect& b)
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom() &&
            !a.isEmpty() && !b.isEmpty();
 }
+
+// Window pixels to device pixels at a fractional scale. The places given
+// are whole device pixels already (what is repainted is widened to them),
+// up to the rounding of the product: a hair is allowed either way.
+constexpr double kHair = 1e-6;
+int deviceFloor(double windowPixels, double scale)
+{
+    return int(std::floor(windowPixels * scale + kHair));
+}
+int deviceCeil(double windowPixels, double scale)
+{
+    return int(std::ceil(windowPixels * scale - kHair));
+}
+QRect onDevice(const QRect& r, double scale)
+{
+    const int left = deviceFloor(r.x(), scale), top = deviceFloor(r.y(), scale);
+    return QRect(left, top, deviceCeil(r.x() + r.width(), scale) - left, deviceCeil(r.y() + r.height(), scale) - top);
+}
+// A picture's length on the device: the same wherever it lies, so that it
+// is made once; from its first device pixel it stays within the device
+// pixels of its place (floor(x s) + round(w s) <= ceil((x + w) s)).
+int deviceLength(double windowPixels, double scale)
+{
+    return std::max(1, int(std::lround(windowPixels * scale)));
+}
 }  // namespace
 
 double FramePainter::ratio() const
@@ -61,6 +86,7 @@ void FramePainter::setDeviceRatio(double deviceRatio)
     if (deviceRatio == deviceRatio_)
         return;
     deviceRatio_ = deviceRatio;
+    spritesOnDevice_.clear();
     PaintedPictures<Stretched> again;
     for (const auto& entry : pictures_)
         again.add(stretch(entry.painted.picture, entry.target), entry.target, Size{});
@@ -71,6 +97,23 @@ FramePainter::Stretched FramePainter::stretch(const Picture& picture, const Rect
 {
     const QRectF target = toQt(to);
     QImage image = QtPicture::of(picture).decode(form_.devicePixelRatio());
+    if (deviceRatio_ > 0) {
+        // Qt keeps the device's ratio in 1/65536ths (4/3 is 1.3333282),
+        // and a window whose size times the scale is not whole would have
+        // the picture stretched a hair at every repaint, a shade apart
+        // where a part is repainted alone: stretched once to the device's
+        // whole pixels, it is copied.
+        const QSize whole(deviceLength(to.width, deviceRatio_), deviceLength(to.height, deviceRatio_));
+        QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        stretched.fill(Qt::transparent);
+        {
+            QPainter p(&stretched);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(QRectF(QPointF(0, 0), QSizeF(whole)), image, QRectF(image.rect()));
+        }
+        const QRectF all(stretched.rect());
+        return Stretched{picture, std::move(stretched), all, false, {}, true};
+    }
     const double dpr = stretchRatio();
     const QSizeF device = target.size() * dpr;
     const QSize whole = device.toSize();
@@ -103,6 +146,10 @@ FramePainter::Stretched FramePainter::stretch(const Picture& picture, const Rect
 
 void FramePainter::paint(QPainter& painter, const QRegion& region) const
 {
+    if (deviceRatio_ > 0) {
+        paintOnDevice(painter, region);
+        return;
+    }
     painter.save();
     for (const QRect& area : region)
         paintBackground(painter, area);
@@ -115,6 +162,68 @@ void FramePainter::paint(QPainter& painter, const QRegion& region) const
         for (const QRect& area : region)
             dim(painter, area);
     painter.restore();
+}
+
+// At a fractional scale a picture made smaller as it is painted comes out a
+// shade apart where only a part of it is repainted (Qt steps through it in
+// fixed point from where each painted run starts): every picture is made
+// at the device's scale once and copied onto whole device pixels, under a
+// transform that undoes the painter's own scale. Captions keep Qt's scale:
+// text is laid out in window pixels.
+void FramePainter::paintOnDevice(QPainter& painter, const QRegion& region) const
+{
+    const double scale = deviceRatio_;
+    QRegion device;
+    for (const QRect& r : region)
+        device += onDevice(r, scale);
+    const double painterRatio = painter.device()->devicePixelRatio();
+    const QTransform devicePixels = QTransform::fromScale(1 / painterRatio, 1 / painterRatio);
+    painter.save();
+    painter.setWorldTransform(devicePixels);
+    painter.setClipRegion(device);
+    const QRect box = region.boundingRect();
+    if (!pictures_.cover(RectF{double(box.x()), double(box.y()), double(box.width()), double(box.height())}))
+        for (const QRect& r : device)
+            painter.fillRect(r, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
+    for (const auto& picture : pictures_)
+        painter.drawImage(QPoint(deviceFloor(picture.target.x, scale), deviceFloor(picture.target.y, scale)),
+                          picture.painted.image);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const SceneItem* item :
+         form_.scene().paintOrder(RectF{double(box.x()), double(box.y()), double(box.width()), double(box.height())})) {
+        if (item->picture) {
+            const RectF bounds = item->bounds();
+            painter.drawImage(QPoint(deviceFloor(item->pos.x, scale), deviceFloor(item->pos.y, scale)),
+                              spriteOnDevice(*item->picture, bounds));
+        } else if (item->text) {
+            painter.save();
+            painter.resetTransform();
+            painter.translate(item->pos.x, item->pos.y);
+            static_cast<const QtTextBox*>(item->text)->paint(painter);
+            painter.restore();
+        }
+    }
+    if (brightness_ < kFullBrightness)
+        for (const QRect& r : device)
+            dim(painter, r);
+    painter.restore();
+}
+
+const QImage& FramePainter::spriteOnDevice(const Picture& picture, const RectF& bounds) const
+{
+    const QtPicture& qt = QtPicture::of(picture);
+    const QSize size(deviceLength(bounds.width, deviceRatio_), deviceLength(bounds.height, deviceRatio_));
+    const auto key = std::make_tuple(static_cast<const void*>(&qt), size.width(), size.height());
+    auto it = spritesOnDevice_.find(key);
+    if (it == spritesOnDevice_.end()) {
+        QImage made = qt.pixmap(ratio())
+                          .toImage()
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                          .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        made.setDevicePixelRatio(1.0);
+        it = spritesOnDevice_.emplace(key, std::move(made)).first;
+    }
+    return it->second;
 }
 
 // Black laid over at the share of the colour to take away scales every

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QRegion>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "runtime/painted_pictures.h"
@@ -63,6 +65,9 @@ private:
         // stretch kept for small repaints.
         bool stretchedEachTime = false;
         mutable StretchTiles tiles;
+        // Stretched to the device's whole pixels at a fractional scale,
+        // and painted there without a transform.
+        bool onDevice = false;
     };
     Stretched stretch(const Picture& picture, const RectF& to) const;
     // Device pixels per window pixel the pictures are stretched to.
@@ -77,10 +82,15 @@ private:
     // lines, already the painter's clip.
     void paintBackgroundPiece(QPainter& painter, const QRect& piece, bool keepNewTiles) const;
     void dim(QPainter& painter, const QRect& area) const;
+    // At a fractional scale: everything laid on whole device pixels.
+    void paintOnDevice(QPainter& painter, const QRegion& region) const;
+    const QImage& spriteOnDevice(const Picture& picture, const RectF& bounds) const;
 
     Form& form_;
     PaintedPictures<Stretched> pictures_;
     double deviceRatio_ = 0;
+    // The sprites made once at the device's scale, by picture and size.
+    mutable std::map<std::tuple<const void*, int, int>, QImage> spritesOnDevice_;
     Colour backColour_ = kWhite;
     int brightness_ = kFullBrightness;
 };

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include "runtime/qt/frame_painter.h"
 #include "runtime/qt/wayland_buffers.h"
+#include "support/form_fixture.h"
 
 using rt::qt::WaylandBuffers;
 
@@ -16,12 +18,11 @@ namespace {
 
 constexpr QSize kSurface(1024, 768);
 
-// A scene as the clock's each second: a picture stretched once to the
-// device's pixels (as FramePainter keeps the photograph) and 2x sprites
-// made smaller smoothly, placed by `phase`. (Captions are left out: Qt
-// rasterises text under a clip of several rectangles a shade apart from
-// the same text unclipped at some scales, 1.05 or 1.1 among them; see
-// docs/performance.md.)
+// A scene of a picture stretched once to the device's pixels and 2x
+// sprites made smaller smoothly as they are painted, placed by `phase`: the
+// widening alone, where Qt's own stretch is exact. (The clock itself lays
+// its pictures on whole device pixels at a fractional scale, the test at
+// the end.)
 void paintScene(QImage& image, const QRegion& region, int phase)
 {
     QImage backdrop(64, 48, QImage::Format_RGB32);
@@ -68,8 +69,9 @@ TEST(WaylandBuffers, APartRepaintedAtAFractionalScaleIsThatPartOfTheWholeFrame)
     // Whole scales and the fractions where Qt's smooth stretch of a sprite
     // comes out alike clipped or not: 1.2, 1.25, 1.3, 1.45, 1.5, 1.55,
     // 1.7, 1.75, 1.8, 1.95, 2.5. (At 1.05, 1.1, 1.15, 4/3, 1.35, 1.4, 1.6,
-    // 1.65, 1.85 and 1.9 a sprite repainted in part is a shade off in 2 to
-    // 100 of its pixels: not yet met, docs/performance.md.)
+    // 1.65, 1.85 and 1.9 a sprite stretched as it is painted, repainted in
+    // part, is a shade off in 2 to 100 of its pixels: why the clock does
+    // not stretch its sprites as it paints them.)
     for (const int scale120 : {120, 144, 150, 156, 174, 180, 186, 204, 210, 216, 234, 240, 300}) {
         SCOPED_TRACE(scale120);
         const WaylandBuffers buffers(nullptr, kSurface, scale120);
@@ -107,4 +109,68 @@ TEST(WaylandBuffers, WidenedPartsStayWithinTheSurface)
     EXPECT_EQ(buffers.aligned(QRect(1020, 760, 10, 10)), QRegion(QRect(1020, 760, 3, 7)));
     EXPECT_EQ(buffers.aligned(QRect(-5, -5, 4, 4)), QRegion());
     EXPECT_EQ(buffers.aligned(QRect(1, 1, 1, 1)), QRegion(QRect(0, 0, 2, 2)));
+}
+
+// The clock's own frame at the scales KDE offers, a second's changes
+// repainted over the frame before, second after second: each repaint is
+// that part of the frame painted whole (the photograph, the dial and the
+// moved beads; no seam where a bead was).
+TEST(WaylandBuffers, TheClockRepaintedInPartsAtAFractionalScaleIsItsFramePaintedWhole)
+{
+    testing_support::FormHarness h(kSurface.width(), kSurface.height());
+    Form1& f = *h.form;
+    f.Form_Load();
+    f.run();
+    QCoreApplication::processEvents();
+    for (const int scale120 : {126, 132, 138, 150, 160, 162, 168, 192, 198, 210, 222, 228}) {
+        SCOPED_TRACE(scale120);
+        const WaylandBuffers buffers(nullptr, kSurface, scale120);
+        rt::qt::FramePainter painter(f);
+        painter.setDeviceRatio(double(scale120) / WaylandBuffers::kWhole);
+        painter.addPicture(f.PctFon.Picture, rt::RectF{0, 0, double(kSurface.width()), double(kSurface.height())},
+                           rt::Size{kSurface.width(), kSurface.height()});
+        const auto paint = [&](QImage& image, const QRegion& region) {
+            QPainter p(&image);
+            painter.paint(p, region);
+        };
+        QImage repainted = deviceImage(buffers, scale120);
+        paint(repainted, QRect(QPoint(0, 0), kSurface));
+        f.scene().takeChanges();
+        // Three seconds: the second hand's beads leave their places and
+        // take new ones, each second's area widened as the buffers widen it.
+        for (int second = 0; second < 3; ++second) {
+            h.clock.advanceMs(1000);
+            f.Timer_Timer();
+            QRegion changed;
+            for (const rt::ChangedRect& r : f.scene().takeChanges())
+                changed += QRect(r.x, r.y, r.width, r.height);
+            ASSERT_FALSE(changed.isEmpty());
+            paint(repainted, buffers.aligned(changed));
+        }
+        // And the captions cut in two, as a bead passing over one cuts it.
+        int captions = 0;
+        for (const rt::SceneItem* item :
+             f.scene().paintOrder(rt::RectF{0, 0, double(kSurface.width()), double(kSurface.height())}))
+            if (item->text) {
+                const QRect text = QRectF(item->bounds().x, item->bounds().y, item->bounds().width,
+                                          item->bounds().height)
+                                       .toAlignedRect();
+                const QRegion cut = QRegion(text.x() + text.width() / 5, text.y() + 1, text.width() / 5,
+                                            text.height() / 2) |
+                                    QRect(text.x() + text.width() / 2, text.y() + text.height() / 3, text.width() / 4,
+                                          text.height() / 2);
+                paint(repainted, buffers.aligned(cut));
+                ++captions;
+            }
+        ASSERT_GT(captions, 0);
+        QImage whole = deviceImage(buffers, scale120);
+        paint(whole, QRect(QPoint(0, 0), kSurface));
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (repainted.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    }
 }
