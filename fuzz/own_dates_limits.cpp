@@ -3,9 +3,10 @@
 // little past the most bytes read. The reader takes no more than that,
 // keeps at most 1,000 dates, tells at most 100 faults and one word that it
 // stops, and wants no more pieces once it has stopped. The most bytes read
-// are 64 KiB here, not the program's 4 MiB, and the pieces 4 KiB, not
-// 64: the same code, reaching its limits sixty-four times faster (the
-// program's own limits are the unit tests').
+// are 16 KiB here, not the program's 4 MiB, and the pieces 1 KiB, not 64:
+// the same code, reaching its limits 256 times faster, with room still for
+// 1,000 dates of the shortest lines and 100 faults (the program's own
+// limits are the unit tests').
 #include <algorithm>
 #include <string>
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view unit = fuzz::text(data, size);
     if (unit.empty())
         return 0;
-    constexpr calendar::OwnDatesLimits kLimits{.bytes = 64 * 1024};
-    constexpr size_t kPiece = 4 * 1024;
+    constexpr calendar::OwnDatesLimits kLimits{.bytes = 16 * 1024};
+    constexpr size_t kPiece = 1024;
     constexpr size_t kFile = kLimits.bytes + kPiece + 17;
     std::string piece;
     while (piece.size() < kPiece)
