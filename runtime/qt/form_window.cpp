@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "runtime/changed_area.h"
 #include "runtime/form.h"
+#include "runtime/qt/changed_region.h"
 
 namespace rt::qt {
 
@@ -161,16 +161,7 @@ void QtFormWindow::changesPending()
 void QtFormWindow::repaintChanges()
 {
     repaintQueued_ = false;
-    QRegion changed;
-    const std::vector<ChangedRect> merged = mergeChanges(form_.scene().takeChanges());
-    std::vector<QRect> rects;
-    rects.reserve(merged.size());
-    for (const ChangedRect& r : merged)
-        rects.emplace_back(r.x, r.y, r.width, r.height);
-    // Disjoint bands, top to bottom and left to right, as a region holds
-    // them.
-    changed.setRects(rects.data(), int(rects.size()));
-    repaint(changed);
+    repaint(takeChangedRegion(form_.scene()));
 }
 
 void QtFormWindow::exposeEvent(QExposeEvent*)

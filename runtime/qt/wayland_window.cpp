@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "runtime/changed_area.h"
 #include "runtime/form.h"
+#include "runtime/qt/changed_region.h"
 #include "runtime/qt/wayland_display.h"
 
 namespace rt::qt {
@@ -83,14 +83,7 @@ void WaylandFormWindow::changesPending()
 void WaylandFormWindow::repaintChanges()
 {
     repaintQueued_ = false;
-    const std::vector<ChangedRect> merged = mergeChanges(form_.scene().takeChanges());
-    std::vector<QRect> rects;
-    rects.reserve(merged.size());
-    for (const ChangedRect& r : merged)
-        rects.emplace_back(r.x, r.y, r.width, r.height);
-    QRegion changed;
-    changed.setRects(rects.data(), int(rects.size()));
-    repaint(changed);
+    repaint(takeChangedRegion(form_.scene()));
 }
 
 void WaylandFormWindow::paintPicture(const Picture& picture, const RectF& target)
