@@ -101,9 +101,18 @@ FramePainter::Stretched FramePainter::stretch(const Picture& picture, const Rect
         // Qt keeps the device's ratio in 1/65536ths (4/3 is 1.3333282),
         // and a window whose size times the scale is not whole would have
         // the picture stretched a hair at every repaint, a shade apart
-        // where a part is repainted alone: stretched once to the device's
-        // whole pixels, it is copied.
+        // where a part is repainted alone: it is stretched to the device's
+        // whole pixels, and painted there.
         const QSize whole(deviceLength(to.width, deviceRatio_), deviceLength(to.height, deviceRatio_));
+        image.setDevicePixelRatio(1.0);
+        // Kept stretched where that costs at most a quarter more than the
+        // picture, as below; a larger stretch (a 4K screen at 150 %, five
+        // times the photograph's pixels) is painted from tiles alone, those
+        // under the hands' reach kept.
+        if (qint64(whole.width()) * whole.height() * 4 > qint64(image.width()) * image.height() * 5) {
+            const QRectF all(image.rect());
+            return Stretched{picture, std::move(image), all, true, {}, true};
+        }
         QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         stretched.fill(Qt::transparent);
         {
@@ -185,9 +194,33 @@ void FramePainter::paintOnDevice(QPainter& painter, const QRegion& region) const
     if (!pictures_.cover(RectF{double(box.x()), double(box.y()), double(box.width()), double(box.height())}))
         for (const QRect& r : device)
             painter.fillRect(r, QColor(redOf(backColour_), greenOf(backColour_), blueOf(backColour_)));
-    for (const auto& picture : pictures_)
-        painter.drawImage(QPoint(deviceFloor(picture.target.x, scale), deviceFloor(picture.target.y, scale)),
-                          picture.painted.image);
+    qint64 pixels = 0;
+    for (const QRect& r : region)
+        pixels += qint64(r.width()) * r.height();
+    for (const auto& picture : pictures_) {
+        const Stretched& painted = picture.painted;
+        // Its tiles are kept only for a repaint of a small part of it (the
+        // hands' second), as on X.
+        const bool small = double(pixels) * 8 <= picture.target.width * picture.target.height;
+        const QPoint at(deviceFloor(picture.target.x, scale), deviceFloor(picture.target.y, scale));
+        if (!painted.stretchedEachTime) {
+            painter.drawImage(at, painted.image);
+            continue;
+        }
+        const QRectF target(at, QSizeF(deviceLength(picture.target.width, scale),
+                                       deviceLength(picture.target.height, scale)));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        // A piece at a time, each clipped to itself (a picture with
+        // transparent pixels is laid once), in bands of the background's
+        // lines, as on X.
+        for (const QRect& r : device)
+            for (int y = r.top(); y <= r.bottom(); y += kBackgroundBandLines) {
+                const QRect band(r.left(), y, r.width(), std::min(kBackgroundBandLines, r.bottom() + 1 - y));
+                painter.setClipRect(band);
+                painted.tiles.drawAll(painter, band, painted.image, painted.source, target, 1.0, small);
+            }
+        painter.setClipRegion(device);
+    }
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const SceneItem* item :
          form_.scene().paintOrder(RectF{double(box.x()), double(box.y()), double(box.width()), double(box.height())})) {

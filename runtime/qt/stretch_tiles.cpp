@@ -64,4 +64,26 @@ bool StretchTiles::draw(QPainter& painter, const QRect& piece, const QImage& ima
     return true;
 }
 
+void StretchTiles::drawAll(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source,
+                           const QRectF& target, double dpr, bool keepNew)
+{
+    const QRect area = piece & target.toAlignedRect();
+    if (area.isEmpty())
+        return;
+    for (int r = first(area.top()); r <= first(area.bottom()); ++r) {
+        for (int c = first(area.left()); c <= first(area.right()); ++c) {
+            const QRect tile(QPoint(c * kSide, r * kSide), QSize(kSide, kSide));
+            auto it = tiles_.find(keyOf(c, r));
+            if (it == tiles_.end() && keepNew && pixels_ + qint64(kSide) * kSide <= kBudgetPixels) {
+                it = tiles_.emplace(keyOf(c, r), make(tile, image, source, target, dpr)).first;
+                pixels_ += qint64(kSide) * kSide;
+            }
+            if (it != tiles_.end())
+                painter.drawImage(QPointF(tile.topLeft()), it->second);
+            else
+                painter.drawImage(QPointF(tile.topLeft()), make(tile, image, source, target, dpr));
+        }
+    }
+}
+
 }  // namespace rt::qt

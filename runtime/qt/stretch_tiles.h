@@ -29,11 +29,21 @@ public:
     bool draw(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source, const QRectF& target,
               double dpr, bool keepNew);
 
+    // As draw(), but a tile missing and not kept is made for this drawing
+    // alone: every pixel comes from a tile, made the same way wherever and
+    // whenever it is asked for, where a stretch painted at once can come
+    // out a hair apart from a tile's (a step Qt cannot hold exactly).
+    void drawAll(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source,
+                 const QRectF& target, double dpr, bool keepNew);
+
     qint64 pixels() const { return pixels_; }
 
-private:
+    // The part `tile` of that stretch, as an image of its own: what a tile
+    // holds, made for any rectangle.
     static QImage make(const QRect& tile, const QImage& image, const QRectF& source, const QRectF& target,
                        double dpr);
+
+private:
 
     std::unordered_map<uint64_t, QImage> tiles_;  // by column and row
     qint64 pixels_ = 0;

@@ -114,7 +114,8 @@ TEST(WaylandBuffers, WidenedPartsStayWithinTheSurface)
 // The clock's own frame at the scales KDE offers, a second's changes
 // repainted over the frame before, second after second: each repaint is
 // that part of the frame painted whole (the photograph, the dial and the
-// moved beads; no seam where a bead was).
+// moved beads; no seam where a bead was). The photograph (1600 x 1200
+// here) is kept stretched up to 1.75 and painted from tiles above it.
 TEST(WaylandBuffers, TheClockRepaintedInPartsAtAFractionalScaleIsItsFramePaintedWhole)
 {
     testing_support::FormHarness h(kSurface.width(), kSurface.height());
