@@ -217,8 +217,9 @@ void FramePainter::paintOnDevice(QPainter& painter, const QRegion& region) const
             for (int y = r.top(); y <= r.bottom(); y += kBackgroundBandLines) {
                 const QRect band(r.left(), y, r.width(), std::min(kBackgroundBandLines, r.bottom() + 1 - y));
                 painter.setClipRect(band);
-                painted.tiles.drawAll(painter, band, painted.image, painted.source, target, 1.0, small);
+                painted.tiles.drawAll(painter, band, painted.image, painted.source, target, small);
             }
+        painted.tiles.forgetBand();
         painter.setClipRegion(device);
     }
     painter.setRenderHint(QPainter::TextAntialiasing, true);

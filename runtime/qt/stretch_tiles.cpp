@@ -23,15 +23,27 @@ int first(int at)
 QImage StretchTiles::make(const QRect& tile, const QImage& image, const QRectF& source, const QRectF& target,
                           double dpr)
 {
+    QImage stretched;
+    makeInto(stretched, tile, image, source, target, dpr);
+    return stretched;
+}
+
+// Into an image already of that size and form where it is given one: a
+// band made again and again is not allocated again (each page of a new
+// allocation is a fault of its own).
+void StretchTiles::makeInto(QImage& stretched, const QRect& tile, const QImage& image, const QRectF& source,
+                            const QRectF& target, double dpr)
+{
     const bool opaque = !image.hasAlphaChannel() && target.contains(QRectF(tile));
-    QImage stretched(tile.size() * dpr, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    if (stretched.size() != tile.size() * dpr || stretched.format() != format)
+        stretched = QImage(tile.size() * dpr, format);
     stretched.setDevicePixelRatio(dpr);
     stretched.fill(Qt::transparent);
     QPainter p(&stretched);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.translate(-tile.topLeft());
     p.drawImage(target, image, source);
-    return stretched;
 }
 
 bool StretchTiles::draw(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source,
@@ -65,23 +77,33 @@ bool StretchTiles::draw(QPainter& painter, const QRect& piece, const QImage& ima
 }
 
 void StretchTiles::drawAll(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source,
-                           const QRectF& target, double dpr, bool keepNew)
+                           const QRectF& target, bool keepNew)
 {
-    const QRect area = piece & target.toAlignedRect();
+    const QRect whole = target.toAlignedRect();
+    const QRect area = piece & whole;
     if (area.isEmpty())
         return;
     for (int r = first(area.top()); r <= first(area.bottom()); ++r) {
         for (int c = first(area.left()); c <= first(area.right()); ++c) {
-            const QRect tile(QPoint(c * kSide, r * kSide), QSize(kSide, kSide));
+            const QPoint at(c * kSide, r * kSide);
             auto it = tiles_.find(keyOf(c, r));
-            if (it == tiles_.end() && keepNew && pixels_ + qint64(kSide) * kSide <= kBudgetPixels) {
-                it = tiles_.emplace(keyOf(c, r), make(tile, image, source, target, dpr)).first;
-                pixels_ += qint64(kSide) * kSide;
+            if (it != tiles_.end()) {
+                painter.drawImage(QPointF(at), it->second);
+                continue;
             }
-            if (it != tiles_.end())
-                painter.drawImage(QPointF(tile.topLeft()), it->second);
-            else
-                painter.drawImage(QPointF(tile.topLeft()), make(tile, image, source, target, dpr));
+            if (!bandMade_ || bandRow_ != r) {
+                makeInto(band_, QRect(whole.left(), r * kSide, whole.width(), kSide), image, source, target, 1.0);
+                bandRow_ = r;
+                bandMade_ = true;
+            }
+            const QRect inBand(at.x() - whole.left(), 0, kSide, kSide);
+            if (keepNew && pixels_ + qint64(kSide) * kSide <= kBudgetPixels) {
+                it = tiles_.emplace(keyOf(c, r), band_.copy(inBand)).first;
+                pixels_ += qint64(kSide) * kSide;
+                painter.drawImage(QPointF(at), it->second);
+            } else {
+                painter.drawImage(at, band_, inBand);  // whole pixels: a plain copy
+            }
         }
     }
 }

@@ -29,12 +29,18 @@ public:
     bool draw(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source, const QRectF& target,
               double dpr, bool keepNew);
 
-    // As draw(), but a tile missing and not kept is made for this drawing
-    // alone: every pixel comes from a tile, made the same way wherever and
-    // whenever it is asked for, where a stretch painted at once can come
-    // out a hair apart from a tile's (a step Qt cannot hold exactly).
+    // As draw(), but every pixel comes from one stretch of its band of
+    // kSide lines across the whole target, the tiles kept cut from such a
+    // band: each pixel is made the same way wherever and whenever it is
+    // asked for, where a stretch drawn within a clip can come out a hair
+    // apart from a tile's (a step Qt cannot hold exactly). In whole pixels
+    // of the image painted into (no device pixel ratio).
     void drawAll(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source,
-                 const QRectF& target, double dpr, bool keepNew);
+                 const QRectF& target, bool keepNew);
+    // The last band stretched for drawAll is kept for the next piece of
+    // the same repaint; forgotten once the repaint is done (its memory
+    // kept for the next).
+    void forgetBand() { bandMade_ = false; }
 
     qint64 pixels() const { return pixels_; }
 
@@ -46,6 +52,12 @@ public:
 private:
 
     std::unordered_map<uint64_t, QImage> tiles_;  // by column and row
+    static void makeInto(QImage& stretched, const QRect& tile, const QImage& image, const QRectF& source,
+                         const QRectF& target, double dpr);
+
+    QImage band_;            // drawAll's last band stretched
+    int bandRow_ = 0;        // its row of tiles
+    bool bandMade_ = false;  // and whether it holds that row still
     qint64 pixels_ = 0;
 };
 

@@ -115,3 +115,50 @@ TEST(StretchTiles, NoNewTileOutsideSmallRepaintsOrPastTheBudget)
     EXPECT_EQ(device, untouched);
     EXPECT_EQ(tiles.pixels(), made);
 }
+
+// drawAll at any step, exact or not (the photograph over a 4K screen at
+// 190 %): pieces of every shape, drawn from kept tiles or from their bands
+// alone (no tile kept), give the pixels of the whole drawn at once the same
+// way; a picture with transparent pixels is laid once.
+TEST(StretchTiles, DrawnFromBandsEveryPieceIsTheWholesPixels)
+{
+    struct Case {
+        bool withAlpha;
+        QRectF target;
+        bool keep;
+    } cases[] = {{false, QRectF(0, 0, 400, 300), true},
+                 {true, QRectF(13, 7, 290, 202), true},
+                 {false, QRectF(0, 0, 400, 300), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withAlpha);
+        const QImage image = picture(c.withAlpha);
+        const QRectF source(image.rect());  // a step Qt cannot hold exactly
+        QImage whole = canvas();
+        {
+            StretchTiles once;
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            once.drawAll(p, whole.rect(), image, source, c.target, false);
+        }
+        StretchTiles tiles;
+        QImage pieces = canvas();
+        {
+            QPainter p(&pieces);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            for (int y = 0; y < 300; y += 45)
+                for (int x = 0; x < 400; x += 77) {
+                    const QRect piece(x, y, std::min(77, 400 - x), std::min(45, 300 - y));
+                    p.setClipRect(piece);
+                    tiles.drawAll(p, piece, image, source, c.target, c.keep);
+                }
+        }
+        EXPECT_EQ(tiles.pixels() > 0, c.keep);
+        int differ = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (pieces.pixel(x, y) != whole.pixel(x, y) && differ++ < 3)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << pieces.pixel(x, y)
+                                  << " in pieces, " << whole.pixel(x, y) << " whole";
+        EXPECT_EQ(differ, 0);
+    }
+}
