@@ -153,20 +153,28 @@ bool clockShown(UserSession& s, KWinSession& kwin)
         60000, 300);
 }
 
+// A test on KWin with its screen locker, skipped where that cannot be had.
+class KWinLocker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!s.ok())
+            GTEST_SKIP() << s.why().toStdString();
+        if (const QString why = kwin.start(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+
+    UserSession s{kProgram};
+    KWinSession kwin{s};
+};
+
 }  // namespace
 
 // Past the locker's time the session stays unlocked under the clock; the
 // user's click locks it, and the clock has gone only once the lock holds.
 // Dismissed before the locker's time, the clock leaves the session open.
-TEST(KWinLocker, HeldOffWhileTheClockShowsAndLockedBeforeItEnds)
+TEST_F(KWinLocker, HeldOffWhileTheClockShowsAndLockedBeforeItEnds)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-
     QProcess& early = startClock(s, kwin);
     ASSERT_TRUE(clockShown(s, kwin)) << testing_support::describe(early);
     ASSERT_LT(kwin.idleMs(), kLockerMs / 2) << "the machine is too slow for the locker's one minute";
@@ -190,14 +198,8 @@ TEST(KWinLocker, HeldOffWhileTheClockShowsAndLockedBeforeItEnds)
 
 // What the clock holds off: with no clock, the locker locks on its own at
 // its time.
-TEST(KWinLocker, LocksOnItsOwnWithNoClock)
+TEST_F(KWinLocker, LocksOnItsOwnWithNoClock)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     EXPECT_TRUE(waitUntil([&] { return kwin.lockerActive() == true; }, kLockerMs + 60000, 1000))
         << "the locker did not lock on its own" << testing_support::describe(kwin.compositor());
     EXPECT_GE(kwin.idleMs(), kLockerMs - 5000) << "the locker locked before its time";
@@ -205,14 +207,8 @@ TEST(KWinLocker, LocksOnItsOwnWithNoClock)
 
 // Killed, the clock's hold goes with it, and the locker locks on its own
 // schedule.
-TEST(KWinLocker, AKilledClockGivesTheLockerItsScheduleBack)
+TEST_F(KWinLocker, AKilledClockGivesTheLockerItsScheduleBack)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     QProcess& clock = startClock(s, kwin);
     ASSERT_TRUE(clockShown(s, kwin)) << testing_support::describe(clock);
     // The clock itself, not the tool that runs it as the user.
@@ -225,14 +221,8 @@ TEST(KWinLocker, AKilledClockGivesTheLockerItsScheduleBack)
 
 // After its time on screen, the clock locks where the locker would have,
 // and ends by itself, leaving the screens to the desktop.
-TEST(KWinLocker, TheClockHandsOverToTheLockerAfterItsTimeOnScreen)
+TEST_F(KWinLocker, TheClockHandsOverToTheLockerAfterItsTimeOnScreen)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     QProcess& clock = startClock(s, kwin, {QStringLiteral("--screen-off-after=%1").arg(kLockerMinutes)});
     ASSERT_TRUE(clockShown(s, kwin)) << testing_support::describe(clock);
     ASSERT_TRUE(clock.waitForFinished(kLockerMs + 60000)) << testing_support::describe(clock);
@@ -290,14 +280,8 @@ TEST(SwayIdle, TheTimeoutWaitsWhileTheClockShowsAndFiresAfter)
 
 // With no idle time set, the waiting program reads KDE's locker time and
 // shows the clock before it: the locker never comes over the clock.
-TEST(KWinLocker, TheWaitingProgramShowsTheClockBeforeTheLocker)
+TEST_F(KWinLocker, TheWaitingProgramShowsTheClockBeforeTheLocker)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     QProcess& waiter = s.startWaiting({}, kwin.variables());
     ASSERT_TRUE(waitUntil([&] { return s.clockRuns(); }, kLockerMs + 30000, 300)) << testing_support::describe(waiter);
     EXPECT_LT(kwin.idleMs(), kLockerMs) << "the clock came after the locker's time";
