@@ -15,13 +15,12 @@
 #include <sys/stat.h>
 
 #include "packaging/bell_moment.h"
+#include "support/command.h"
 #include "support/dial_check.h"
 #include "support/process_report.h"
 #include "support/wait.h"
 
-using testing_support::join;
-using testing_support::misplacedDial;
-using testing_support::waitUntil;
+using namespace testing_support;
 
 namespace {
 
@@ -179,15 +178,9 @@ TEST(Wayland, WithoutADisplayItSaysWhatIsMissing)
             env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
         if (c.wayland)
             env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.wayland));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(kProgram, c.args);
-        ASSERT_TRUE(p.waitForFinished(10000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 2);
-        const QString said = QString::fromLocal8Bit(p.readAll());
+        const CommandResult run = runCommand(kProgram, c.args, env, 10000);
+        EXPECT_EQ(run.exitCode, 2) << run.ended;
         for (const char* words : c.said)
-            EXPECT_TRUE(said.contains(QLatin1String(words))) << said.toStdString();
+            EXPECT_TRUE(run.out.contains(QLatin1String(words))) << run.out.toStdString();
     }
 }

@@ -20,10 +20,7 @@
 #include "support/process_report.h"
 #include "support/xsession.h"
 
-using testing_support::XSession;
-using testing_support::join;
-using testing_support::misplacedDial;
-using testing_support::waitUntil;
+using namespace testing_support;
 
 namespace {
 

@@ -149,6 +149,19 @@ public:
         return busAddress(start(QStringLiteral("dbus-daemon"), kSessionBusArguments));
     }
 
+    // The variable that puts a program on the session bus of the user's
+    // own, started on the first call, so that a desktop and its programs
+    // share it; empty when it did not come up.
+    QString sessionBus()
+    {
+        if (bus_.isEmpty()) {
+            const QString address = startSessionBus();
+            if (!address.isEmpty())
+                bus_ = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
+        }
+        return bus_;
+    }
+
     // Whether the clock the waiting program started runs.
     bool clockRuns() const { return !processesOf(program()).empty(); }
 
@@ -165,6 +178,7 @@ private:
     QTemporaryDir dir_;
     QString user_;
     QString why_;
+    QString bus_;
     std::vector<std::unique_ptr<QProcess>> started_;
 };
 

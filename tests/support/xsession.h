@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/command.h"
 #include "support/wait.h"
 
 namespace testing_support {
@@ -33,11 +34,6 @@ inline QString fakeTimeLibrary()
             return QString::fromLatin1(path);
     return {};
 }
-
-struct CommandResult {
-    int exitCode = -1;
-    QString out;
-};
 
 class XSession {
 public:
@@ -111,19 +107,7 @@ public:
 
     CommandResult command(const QString& program, const QStringList& args, int timeoutMs = 20000) const
     {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, args);
-        CommandResult r;
-        if (!p.waitForFinished(timeoutMs)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromLocal8Bit(p.readAll());
-        return r;
+        return runCommand(program, args, environment(), timeoutMs);
     }
 
     bool xdotool(const QStringList& args) const { return command(QStringLiteral("xdotool"), args).exitCode == 0; }

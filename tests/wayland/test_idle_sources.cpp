@@ -27,14 +27,13 @@
 #include <unistd.h>
 
 #include "support/dial_check.h"
+#include "support/process_output.h"
 #include "support/process_report.h"
 #include "support/user_session.h"
 #include "support/wait.h"
+#include "support/wayland_compositors.h"
 
-using testing_support::installed;
-using testing_support::socketUp;
-using testing_support::UserSession;
-using testing_support::waitUntil;
+using namespace testing_support;
 
 namespace {
 
@@ -43,6 +42,9 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr int kIdleSeconds = 3;
 
 QStringList waiting() { return {QStringLiteral("--idle-after"), QStringLiteral("%1s").arg(kIdleSeconds)}; }
+
+// Lets the idle monitor's idle time be reset from outside, as input would.
+const QString kResetIdletime = QStringLiteral("MUTTER_DEBUG_RESET_IDLETIME=1");
 
 }  // namespace
 
@@ -53,21 +55,13 @@ TEST(Sway, TheClockCoversTheOutputAndAnInhibitorHoldsItOff)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    QFile config(s.path(QStringLiteral("sway.config")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(kWidth).arg(kHeight).toLatin1());
-    config.close();
-    QProcess& sway = s.start(QStringLiteral("sway"), {QStringLiteral("-c"), config.fileName()},
-                             {QStringLiteral("WLR_BACKENDS=headless"), QStringLiteral("WLR_RENDERER=pixman"),
-                              QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1")});
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-1"))) << testing_support::describe(sway);
-    const QStringList onSway = {QStringLiteral("WAYLAND_DISPLAY=wayland-1")};
+    const Compositor sway = startSway(s, QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(kWidth).arg(kHeight));
+    ASSERT_TRUE(sway.why.empty()) << sway.why;
 
     // Held off: an inhibitor on screen, and the idle time goes by thrice.
-    QProcess& inhibitor = s.start(QStringLiteral(IDLE_INHIBITOR), {}, onSway);
-    ASSERT_TRUE(waitUntil([&] { inhibitor.waitForReadyRead(100); return inhibitor.readAll().contains("inhibiting"); }, 20000))
-        << testing_support::describe(inhibitor);
-    QProcess& waiter = s.startWaiting(waiting(), onSway);
+    QProcess& inhibitor = s.start(QStringLiteral(IDLE_INHIBITOR), {}, kOnSway);
+    ASSERT_TRUE(ProcessOutput(inhibitor).waitFor("inhibiting", 20000)) << testing_support::describe(inhibitor);
+    QProcess& waiter = s.startWaiting(waiting(), kOnSway);
     QElapsedTimer held;
     held.start();
     while (held.elapsed() < 3 * kIdleSeconds * 1000) {
@@ -78,14 +72,10 @@ TEST(Sway, TheClockCoversTheOutputAndAnInhibitorHoldsItOff)
 
     // Let go: the clock comes on, over the whole output.
     UserSession::terminate(inhibitor);
-    const QString shot = s.runtime() + QStringLiteral("/shot.png");
     std::vector<std::string> misplaced;
     const bool covered = waitUntil(
         [&] {
-            QFile::remove(shot);
-            if (!s.run(QStringLiteral("grim"), {shot}, onSway))
-                return false;
-            const QImage image = QImage(shot).convertToFormat(QImage::Format_RGB32);
+            const QImage image = swayScreenshot(s);
             return !image.isNull() &&
                    (misplaced = testing_support::misplacedDial(image, QRect(0, 0, kWidth, kHeight))).empty();
         },
@@ -100,20 +90,9 @@ TEST(KWin, TheClockComesOnAfterIdleness)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    // A copy without the file capabilities that a container refuses.
-    const QString kwin = s.path(QStringLiteral("kwin_wayland"));
-    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("kwin_wayland")), kwin));
-    QFile::setPermissions(kwin, QFile::permissions(kwin) | QFileDevice::ExeOther | QFileDevice::ReadOther);
-    const QString address = s.startSessionBus();
-    ASSERT_FALSE(address.isEmpty()) << "no session bus";
-    const QStringList onKWin = {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address,
-                                QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"), QStringLiteral("QT_QPA_PLATFORM=wayland")};
-    QProcess& compositor = s.start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
-                                          QStringLiteral("--socket"), QStringLiteral("wayland-kwin"),
-                                          QStringLiteral("--width"), QString::number(kWidth),
-                                          QStringLiteral("--height"), QString::number(kHeight)},
-                                   {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address});
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-kwin"))) << testing_support::describe(compositor);
+    const Compositor kwin = startKWin(s, QSize(kWidth, kHeight), {QStringLiteral("--no-lockscreen")});
+    ASSERT_TRUE(kwin.why.empty()) << kwin.why;
+    const QStringList onKWin = {s.sessionBus(), QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"), QStringLiteral("QT_QPA_PLATFORM=wayland")};
     QProcess& waiter = s.startWaiting(waiting(), onKWin);
     EXPECT_TRUE(waitUntil([&] { return s.clockRuns(); }, 40000, 200)) << testing_support::describe(waiter);
     QThread::msleep(1000);
@@ -127,26 +106,11 @@ TEST(Mutter, ResetIdletimeHoldsTheClockOffAndANewMutterIsWatchedToo)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    const QString address = s.startSessionBus();
-    ASSERT_FALSE(address.isEmpty()) << "no session bus";
-    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
-    const auto startMutter = [&] {
-        return &s.start(QStringLiteral("mutter"), {QStringLiteral("--headless"), QStringLiteral("--wayland"),
-                                                   QStringLiteral("--no-x11"), QStringLiteral("--wayland-display"),
-                                                   QStringLiteral("wayland-gnome"), QStringLiteral("--virtual-monitor"),
-                                                   QStringLiteral("%1x%2").arg(kWidth).arg(kHeight)},
-                        {onBus, QStringLiteral("MUTTER_DEBUG_RESET_IDLETIME=1")});
-    };
-    const auto monitorUp = [&] {
-        return s.run(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                                               QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("--object-path"),
-                                               QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), QStringLiteral("--method"),
-                                               QStringLiteral("org.gnome.Mutter.IdleMonitor.ResetIdletime")},
-                     {onBus});
-    };
-    QProcess* mutter = startMutter();
-    ASSERT_TRUE(waitUntil(monitorUp, 40000, 300)) << testing_support::describe(*mutter);
-    const QStringList onGnome = {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-gnome")};
+    Compositor mutter = startMutter(s, QSize(kWidth, kHeight), {kResetIdletime});
+    ASSERT_TRUE(mutter.why.empty()) << mutter.why;
+    const auto monitorUp = [&] { return resetMutterIdletime(s); };
+    ASSERT_TRUE(waitUntil(monitorUp, 40000, 300)) << testing_support::describe(*mutter.process);
+    const QStringList onGnome = {s.sessionBus(), QStringLiteral("WAYLAND_DISPLAY=wayland-gnome")};
     QProcess& waiter = s.startWaiting(waiting(), onGnome);
 
     QElapsedTimer busy;
@@ -160,11 +124,12 @@ TEST(Mutter, ResetIdletimeHoldsTheClockOffAndANewMutterIsWatchedToo)
 
     // mutter replaced: the clock went with the old one, and the new one's
     // idleness brings it back.
-    UserSession::terminate(*mutter);
-    ASSERT_TRUE(mutter->waitForFinished(20000));
+    UserSession::terminate(*mutter.process);
+    ASSERT_TRUE(mutter.process->waitForFinished(20000));
     ASSERT_TRUE(waitUntil([&] { return !s.clockRuns(); }, 20000)) << testing_support::describe(waiter);
-    mutter = startMutter();
-    ASSERT_TRUE(waitUntil(monitorUp, 40000, 300)) << testing_support::describe(*mutter);
+    mutter = startMutter(s, QSize(kWidth, kHeight), {kResetIdletime});
+    ASSERT_TRUE(mutter.why.empty()) << mutter.why;
+    ASSERT_TRUE(waitUntil(monitorUp, 40000, 300)) << testing_support::describe(*mutter.process);
     EXPECT_TRUE(waitUntil([&] { return s.clockRuns(); }, 40000, 200)) << testing_support::describe(waiter);
     EXPECT_EQ(waiter.state(), QProcess::Running);
 }
@@ -179,24 +144,12 @@ TEST(Mutter, BeforeGnomesBlankAndFollowingItsIdleDelay)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    const QString address = s.startSessionBus();
-    ASSERT_FALSE(address.isEmpty()) << "no session bus";
-    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
-    QProcess& mutter = s.start(QStringLiteral("mutter"), {QStringLiteral("--headless"), QStringLiteral("--wayland"),
-                                                          QStringLiteral("--no-x11"), QStringLiteral("--wayland-display"),
-                                                          QStringLiteral("wayland-gnome"), QStringLiteral("--virtual-monitor"),
-                                                          QStringLiteral("%1x%2").arg(kWidth).arg(kHeight)},
-                               {onBus, QStringLiteral("MUTTER_DEBUG_RESET_IDLETIME=1")});
-    const auto resetIdletime = [&] {
-        return s.run(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                                               QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("--object-path"),
-                                               QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), QStringLiteral("--method"),
-                                               QStringLiteral("org.gnome.Mutter.IdleMonitor.ResetIdletime")},
-                     {onBus});
-    };
-    ASSERT_TRUE(waitUntil(resetIdletime, 40000, 300)) << testing_support::describe(mutter);
+    const Compositor mutter = startMutter(s, QSize(kWidth, kHeight), {kResetIdletime});
+    ASSERT_TRUE(mutter.why.empty()) << mutter.why;
+    const auto resetIdletime = [&] { return resetMutterIdletime(s); };
+    ASSERT_TRUE(waitUntil(resetIdletime, 40000, 300)) << testing_support::describe(*mutter.process);
     // GNOME's keys in a keyfile of the user's, which gsettings writes.
-    const QStringList gnome = {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-gnome"),
+    const QStringList gnome = {s.sessionBus(), QStringLiteral("WAYLAND_DISPLAY=wayland-gnome"),
                                QStringLiteral("XDG_CURRENT_DESKTOP=GNOME"), QStringLiteral("GSETTINGS_BACKEND=keyfile"),
                                QStringLiteral("XDG_CONFIG_HOME=") + s.path(QStringLiteral("home/.config"))};
     const auto idleDelay = [&](const char* seconds) {

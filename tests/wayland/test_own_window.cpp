@@ -34,16 +34,16 @@
 #include <linux/input-event-codes.h>
 
 #include "support/clock_face_check.h"
+#include "support/command.h"
 #include "support/dial_check.h"
+#include "support/process_output.h"
 #include "support/process_report.h"
 #include "support/user_session.h"
 #include "support/wait.h"
+#include "support/wayland_compositors.h"
 #include "support/xsession.h"
 
-using testing_support::installed;
-using testing_support::socketUp;
-using testing_support::UserSession;
-using testing_support::waitUntil;
+using namespace testing_support;
 
 namespace {
 
@@ -61,30 +61,11 @@ QStringList frozen()
 
 const QStringList kNative = {QStringLiteral("--platform"), QStringLiteral("wayland")};
 
-// sway, headless, drawn with pixman, with the given output lines and a bar.
-QProcess& startSway(UserSession& s, const QString& output)
+// sway's configuration: the given output lines, and a bar along the top
+// for the clock to cover.
+QString withBar(const QString& output)
 {
-    QFile config(s.path(QStringLiteral("sway.config")));
-    config.open(QIODevice::WriteOnly);
-    config.write(output.toLatin1() + "\nbar {\n  position top\n  status_command echo bar\n}\n");
-    config.close();
-    QFile::setPermissions(config.fileName(), QFile::permissions(config.fileName()) | QFileDevice::ReadOther);
-    return s.start(QStringLiteral("sway"), {QStringLiteral("-c"), config.fileName()},
-                   {QStringLiteral("WLR_BACKENDS=headless"), QStringLiteral("WLR_RENDERER=pixman"),
-                    QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1")});
-}
-
-const QStringList kOnSway = {QStringLiteral("WAYLAND_DISPLAY=wayland-1")};
-
-// The outputs' screenshot, or one output's.
-QImage grab(UserSession& s, const QString& output = {})
-{
-    const QString shot = s.runtime() + QStringLiteral("/shot.png");
-    QFile::remove(shot);
-    const QStringList which = output.isEmpty() ? QStringList() : QStringList{QStringLiteral("-o"), output};
-    if (!s.run(QStringLiteral("grim"), which + QStringList{shot}, kOnSway))
-        return {};
-    return QImage(shot).convertToFormat(QImage::Format_RGB32);
+    return output + QStringLiteral("\nbar {\n  position top\n  status_command echo bar\n}\n");
 }
 
 // The hour marks a screenshot does not show as `mark` at `scale` times
@@ -104,7 +85,7 @@ QImage waitForDial(UserSession& s, const QImage& mark, int scale, std::string& m
     QImage shot;
     waitUntil(
         [&] {
-            shot = grab(s);
+            shot = swayScreenshot(s);
             misplaced = shot.isNull() ? std::string("no screenshot") : misplacedMarks(shot, mark, scale);
             return misplaced.empty();
         },
@@ -118,29 +99,21 @@ const QImage& hourMark()
     return mark;
 }
 
-// KWin, headless (its virtual outputs), run by the user from a copy of its
-// program without the file capabilities that a container refuses. Its
-// screenshots are open to any client of the session bus.
-QProcess& startKWin(UserSession& s, const QString& onBus, const QStringList& extra = {})
+// KWin with no locker, its screenshots open to any client of the session's
+// bus.
+Compositor startUnlockedKWin(UserSession& s, const QStringList& extra = {})
 {
-    const QString kwin = s.path(QStringLiteral("kwin_wayland"));
-    QFile::copy(QStandardPaths::findExecutable(QStringLiteral("kwin_wayland")), kwin);
-    QFile::setPermissions(kwin, QFile::permissions(kwin) | QFileDevice::ExeOther | QFileDevice::ReadOther);
-    return s.start(kwin,
-                   QStringList{QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"), QStringLiteral("--socket"),
-                               QStringLiteral("wayland-kwin"), QStringLiteral("--width"), QString::number(kWidth),
-                               QStringLiteral("--height"), QString::number(kHeight)} +
-                       extra,
-                   {onBus, QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1")});
+    return startKWin(s, QSize(kWidth, kHeight), QStringList{QStringLiteral("--no-lockscreen")} + extra,
+                     {QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1")});
 }
 
 // KWin's screen in its device pixels (kwin_screenshot.cpp); null where it
 // cannot be had, and why in `why`.
-QImage grabKWin(UserSession& s, const QString& onBus, QString& why)
+QImage grabKWin(UserSession& s, QString& why)
 {
     const QString shot = s.runtime() + QStringLiteral("/kwin-shot.png");
     QFile::remove(shot);
-    if (!s.run(QStringLiteral(KWIN_SCREENSHOT), {shot}, {onBus})) {
+    if (!s.run(QStringLiteral(KWIN_SCREENSHOT), {shot}, {s.sessionBus()})) {
         why = QStringLiteral("kwin_screenshot failed");
         return {};
     }
@@ -151,25 +124,37 @@ QImage grabKWin(UserSession& s, const QString& onBus, QString& why)
 class Input {
 public:
     Input(UserSession& s, const char* layout)
-        : p_(s.start(QStringLiteral(VIRTUAL_INPUT), {QLatin1String(layout)}, kOnSway))
+        : p_(s.start(QStringLiteral(VIRTUAL_INPUT), {QLatin1String(layout)}, kOnSway)), said_(p_)
     {
-        ready_ = waitUntil([&] { p_.waitForReadyRead(100); return (said_ += p_.readAll()).contains("ready"); }, 20000);
+        ready_ = said_.waitFor("ready", 20000);
     }
     bool ready() const { return ready_; }
     bool send(const QString& line)
     {
         said_.clear();
         p_.write(line.toLatin1() + '\n');
-        return waitUntil([&] { p_.waitForReadyRead(100); return (said_ += p_.readAll()).contains("done"); }, 10000);
+        return said_.waitFor("done", 10000);
     }
     bool click(QPoint at) { return send(QStringLiteral("click %1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(kWidth).arg(kHeight)); }
     bool key(int code) { return send(QStringLiteral("key %1").arg(code)); }
 
 private:
     QProcess& p_;
-    QByteArray said_;
+    ProcessOutput said_;
     bool ready_ = false;
 };
+
+// The clock in its own windows on the session's compositor at `display`,
+// printing libwayland's log of its conversation with it: where the
+// compositor offers no screenshot, that log shows what the clock asked for
+// and was given.
+QProcess& startWithWaylandLog(UserSession& s, const QString& display, const QStringList& more = {})
+{
+    return s.start(s.program(), kNative,
+                   QStringList{s.sessionBus(), QStringLiteral("WAYLAND_DISPLAY=") + display,
+                               QStringLiteral("WAYLAND_DEBUG=client")} +
+                       more);
+}
 
 bool stillRunsAfterASecond(QProcess& clock)
 {
@@ -205,8 +190,8 @@ TEST(OwnWaylandWindow, OnSwayItCoversTheOutputAsOnXHoldsIdlenessOffAndEndsByTheR
             << testing_support::describe(clock);
     }
 
-    QProcess& sway = startSway(s, QStringLiteral("output HEADLESS-1 resolution %1x%2").arg(kWidth).arg(kHeight));
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-1"))) << testing_support::describe(sway);
+    const Compositor sway = startSway(s, withBar(QStringLiteral("output HEADLESS-1 resolution %1x%2").arg(kWidth).arg(kHeight)));
+    ASSERT_TRUE(sway.why.empty()) << sway.why;
     const QString idleMark = s.runtime() + QStringLiteral("/idle");
     constexpr int kIdleSeconds = 3;
     s.start(QStringLiteral("swayidle"), {QStringLiteral("-w"), QStringLiteral("timeout"), QString::number(kIdleSeconds),
@@ -282,9 +267,9 @@ TEST(OwnWaylandWindow, AtScaleTwoTheDialIsTheTwiceArtOutputsAreFollowedAndSwayGo
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    QProcess& sway =
-        startSway(s, QStringLiteral("output HEADLESS-1 resolution %1x%2 scale 2").arg(2 * kWidth).arg(2 * kHeight));
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-1"))) << testing_support::describe(sway);
+    const Compositor sway =
+        startSway(s, withBar(QStringLiteral("output HEADLESS-1 resolution %1x%2 scale 2").arg(2 * kWidth).arg(2 * kHeight)));
+    ASSERT_TRUE(sway.why.empty()) << sway.why;
     QProcess& clock = s.start(s.program(), kNative, kOnSway + frozen());
     // Each hour mark is the 2x picture's own pixels at twice its place; the
     // 1x picture made twice as large, as a scaled 1x frame would show it,
@@ -305,12 +290,12 @@ TEST(OwnWaylandWindow, AtScaleTwoTheDialIsTheTwiceArtOutputsAreFollowedAndSwayGo
     // away, the clock goes on on the first.
     ASSERT_TRUE(swaymsg(s, {QStringLiteral("create_output")}));
     const QSize added(1920, 1080);  // a headless output's own mode
-    EXPECT_TRUE(waitUntil([&] { return misplacedMarks(grab(s, QStringLiteral("HEADLESS-2")), hourMark(), 1, added).empty(); },
+    EXPECT_TRUE(waitUntil([&] { return misplacedMarks(swayScreenshot(s, QStringLiteral("HEADLESS-2")), hourMark(), 1, added).empty(); },
                           40000, 300))
         << "the added output shows no clock" << testing_support::describe(clock);
     ASSERT_TRUE(swaymsg(s, {QStringLiteral("output"), QStringLiteral("HEADLESS-2"), QStringLiteral("disable")}));
     EXPECT_TRUE(stillRunsAfterASecond(clock)) << testing_support::describe(clock);
-    EXPECT_EQ(misplacedMarks(grab(s, QStringLiteral("HEADLESS-1")), twice, 2), "");
+    EXPECT_EQ(misplacedMarks(swayScreenshot(s, QStringLiteral("HEADLESS-1")), twice, 2), "");
 
     // sway itself, not the command that runs it as the user.
     qint64 swayItself = 0;
@@ -334,33 +319,22 @@ TEST(OwnWaylandWindow, OnMutterAWindowFullScreenOnItsMonitor)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    const QString address = s.startSessionBus();
-    ASSERT_FALSE(address.isEmpty()) << "no session bus";
-    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
-    QProcess& mutter = s.start(QStringLiteral("mutter"), {QStringLiteral("--headless"), QStringLiteral("--wayland"),
-                                                          QStringLiteral("--no-x11"), QStringLiteral("--wayland-display"),
-                                                          QStringLiteral("wayland-gnome"), QStringLiteral("--virtual-monitor"),
-                                                          QStringLiteral("%1x%2").arg(kWidth).arg(kHeight)},
-                               {onBus});
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-gnome"))) << testing_support::describe(mutter);
+    const Compositor mutter = startMutter(s, QSize(kWidth, kHeight));
+    ASSERT_TRUE(mutter.why.empty()) << mutter.why;
     // mutter offers no screenshot to an ordinary client: the conversation
-    // shows it, as libwayland's debug log tells it.
-    QProcess& clock = s.start(s.program(), kNative,
-                              {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-gnome"), QStringLiteral("WAYLAND_DEBUG=client")});
-    QByteArray log;
-    const auto said = [&](const char* what) {
-        return waitUntil([&] { clock.waitForReadyRead(100); log += clock.readAll(); return log.contains(what); }, 30000);
-    };
-    EXPECT_TRUE(said("xdg_toplevel@")) << "no xdg-shell window";
-    EXPECT_TRUE(said(".set_fullscreen(wl_output@")) << "not full screen on its monitor";
+    // shows it.
+    QProcess& clock = startWithWaylandLog(s, QStringLiteral("wayland-gnome"));
+    ProcessOutput log(clock);
+    EXPECT_TRUE(log.waitFor("xdg_toplevel@")) << "no xdg-shell window";
+    EXPECT_TRUE(log.waitFor(".set_fullscreen(wl_output@")) << "not full screen on its monitor";
     // The configure of the full-screen state at the monitor's size, then a
     // buffer of that size attached and committed.
     const QByteArray size = QStringLiteral(".configure(%1, %2, array[").arg(kWidth).arg(kHeight).toLatin1();
-    EXPECT_TRUE(said(size.constData())) << log.right(4000).toStdString();
+    EXPECT_TRUE(log.waitFor(size)) << log.tail();
     const QByteArray buffer = QStringLiteral("create_buffer(new id wl_buffer@").toLatin1();
-    EXPECT_TRUE(said(buffer.constData()) && said(".attach(wl_buffer@") && said(".commit()"))
-        << log.right(4000).toStdString();
-    EXPECT_EQ(clock.state(), QProcess::Running) << log.right(4000).toStdString();
+    EXPECT_TRUE(log.waitFor(buffer) && log.waitFor(".attach(wl_buffer@") && log.waitFor(".commit()"))
+        << log.tail();
+    EXPECT_EQ(clock.state(), QProcess::Running) << log.tail();
 }
 
 // KWin offers the layer shell too: an overlay at the output's size, its
@@ -372,23 +346,16 @@ TEST(OwnWaylandWindow, OnKWinALayerShellOverlay)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    const QString address = s.startSessionBus();
-    ASSERT_FALSE(address.isEmpty()) << "no session bus";
-    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
-    QProcess& compositor = startKWin(s, onBus);
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-kwin"))) << testing_support::describe(compositor);
-    QProcess& clock = s.start(s.program(), kNative,
-                              {onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"), QStringLiteral("WAYLAND_DEBUG=client")});
-    QByteArray log;
-    const auto said = [&](const QByteArray& what) {
-        return waitUntil([&] { clock.waitForReadyRead(100); log += clock.readAll(); return log.contains(what); }, 30000);
-    };
-    EXPECT_TRUE(said(".get_layer_surface(")) << "no layer surface";
-    EXPECT_TRUE(said(".create_inhibitor(")) << "no idle inhibitor";
+    const Compositor kwin = startUnlockedKWin(s);
+    ASSERT_TRUE(kwin.why.empty()) << kwin.why;
+    QProcess& clock = startWithWaylandLog(s, QStringLiteral("wayland-kwin"));
+    ProcessOutput log(clock);
+    EXPECT_TRUE(log.waitFor(".get_layer_surface(")) << "no layer surface";
+    EXPECT_TRUE(log.waitFor(".create_inhibitor(")) << "no idle inhibitor";
     // The configure gives the output's size (serial, width, height).
-    EXPECT_TRUE(said(QStringLiteral(", %1, %2)").arg(kWidth).arg(kHeight).toLatin1())) << log.right(4000).toStdString();
-    EXPECT_TRUE(said(".attach(wl_buffer@") && said(".commit()")) << log.right(4000).toStdString();
-    EXPECT_EQ(clock.state(), QProcess::Running) << log.right(4000).toStdString();
+    EXPECT_TRUE(log.waitFor(QStringLiteral(", %1, %2)").arg(kWidth).arg(kHeight).toLatin1())) << log.tail();
+    EXPECT_TRUE(log.waitFor(".attach(wl_buffer@") && log.waitFor(".commit()")) << log.tail();
+    EXPECT_EQ(clock.state(), QProcess::Running) << log.tail();
 }
 
 // A picture drawn at a fractional scale is resampled, by Qt's filter where
@@ -421,28 +388,19 @@ TEST(OwnWaylandWindow, OnKWinAtOneAndAHalfTheBuffersAreAtThatScaleAndTheDialIsTh
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    const QString address = s.startSessionBus();
-    ASSERT_FALSE(address.isEmpty()) << "no session bus";
-    const QString onBus = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
-    QProcess& compositor = startKWin(s, onBus, {QStringLiteral("--scale"), QStringLiteral("1.5")});
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-kwin"))) << testing_support::describe(compositor);
-    QProcess& clock = s.start(s.program(), kNative,
-                              QStringList{onBus, QStringLiteral("WAYLAND_DISPLAY=wayland-kwin"),
-                                          QStringLiteral("WAYLAND_DEBUG=client")} +
-                                  frozen());
-    QByteArray log;
-    const auto said = [&](const QByteArray& what) {
-        return waitUntil([&] { clock.waitForReadyRead(100); log += clock.readAll(); return log.contains(what); }, 30000);
-    };
+    const Compositor kwin = startUnlockedKWin(s, {QStringLiteral("--scale"), QStringLiteral("1.5")});
+    ASSERT_TRUE(kwin.why.empty()) << kwin.why;
+    QProcess& clock = startWithWaylandLog(s, QStringLiteral("wayland-kwin"), frozen());
+    ProcessOutput log(clock);
     // The preferred scale in 120ths, the viewport at the logical size, a
     // buffer of 1.5 times it (width, height, stride, format).
-    EXPECT_TRUE(said(".preferred_scale(180)")) << log.right(4000).toStdString();
-    EXPECT_TRUE(said(QStringLiteral(".set_destination(%1, %2)").arg(kWidth).arg(kHeight).toLatin1()))
-        << log.right(4000).toStdString();
+    EXPECT_TRUE(log.waitFor(".preferred_scale(180)")) << log.tail();
+    EXPECT_TRUE(log.waitFor(QStringLiteral(".set_destination(%1, %2)").arg(kWidth).arg(kHeight).toLatin1()))
+        << log.tail();
     const int wide = kWidth * 3 / 2, high = kHeight * 3 / 2;
-    EXPECT_TRUE(said(QStringLiteral(", 0, %1, %2, %3, 1)").arg(wide).arg(high).arg(wide * 4).toLatin1()))
-        << log.right(4000).toStdString();
-    EXPECT_FALSE(log.contains(".set_buffer_scale(")) << "a whole buffer scale beside the viewport";
+    EXPECT_TRUE(log.waitFor(QStringLiteral(", 0, %1, %2, %3, 1)").arg(wide).arg(high).arg(wide * 4).toLatin1()))
+        << log.tail();
+    EXPECT_FALSE(log.all().contains(".set_buffer_scale(")) << "a whole buffer scale beside the viewport";
 
     const QImage twice = testing_support::picture("hourmark@2x.gif");
     ASSERT_FALSE(twice.isNull());
@@ -453,7 +411,7 @@ TEST(OwnWaylandWindow, OnKWinAtOneAndAHalfTheBuffersAreAtThatScaleAndTheDialIsTh
     std::vector<double> shares;
     waitUntil(
         [&] {
-            shot = grabKWin(s, onBus, why);
+            shot = grabKWin(s, why);
             shares = shot.isNull() ? std::vector<double>() : sharesAtOneAndAHalf(shot, fromTwice);
             return !shares.empty() && *std::min_element(shares.begin(), shares.end()) >= kResampledShare;
         },
@@ -465,7 +423,7 @@ TEST(OwnWaylandWindow, OnKWinAtOneAndAHalfTheBuffersAreAtThatScaleAndTheDialIsTh
         EXPECT_GE(shares[i], kResampledShare);
         EXPECT_GT(shares[i], once[i]) << "the 1x picture made larger matches better than the 2x one";
     }
-    EXPECT_EQ(clock.state(), QProcess::Running) << log.right(4000).toStdString();
+    EXPECT_EQ(clock.state(), QProcess::Running) << log.tail();
 }
 
 // Where the clock's own windows cannot be had: one line that says why, and
@@ -506,14 +464,9 @@ TEST(OwnWaylandWindow, WithoutAWayToCoverTheOutputsItSaysWhyInOneLine)
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.wayland));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(kProgram, c.args);
-        ASSERT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 2);
-        const QString said = QString::fromLocal8Bit(p.readAll()).trimmed();
+        const CommandResult run = runCommand(kProgram, c.args, env, 20000);
+        EXPECT_EQ(run.exitCode, 2) << run.ended;
+        const QString said = run.out.trimmed();
         EXPECT_TRUE(said.contains(QLatin1String(c.said)) && !said.contains(QLatin1Char('\n'))) << said.toStdString();
     }
     weston.terminate();

@@ -26,11 +26,9 @@
 #include "support/process_report.h"
 #include "support/user_session.h"
 #include "support/wait.h"
+#include "support/wayland_compositors.h"
 
-using testing_support::installed;
-using testing_support::socketUp;
-using testing_support::UserSession;
-using testing_support::waitUntil;
+using namespace testing_support;
 
 namespace {
 
@@ -59,24 +57,16 @@ public:
             return QStringLiteral("cannot write kscreenlockerrc");
         locker.write(QStringLiteral("[Daemon]\nAutolock=true\nTimeout=%1\nLockGrace=0\n").arg(kLockerMinutes).toLatin1());
         locker.close();
-        // A copy without the file capabilities that a container refuses.
-        const QString kwin = s_.path(QStringLiteral("kwin_wayland"));
-        QFile::copy(QStandardPaths::findExecutable(QStringLiteral("kwin_wayland")), kwin);
-        QFile::setPermissions(kwin, QFile::permissions(kwin) | QFileDevice::ExeOther | QFileDevice::ReadOther);
-        const QString address = s_.startSessionBus();
-        if (address.isEmpty())
-            return QStringLiteral("no session bus");
-        bus_ = QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address;
         // The program KWin starts once Xwayland is up tells its display.
         const QString displayFile = s_.path(QStringLiteral("runtime/display"));
-        compositor_ = &s_.start(kwin,
-                                {QStringLiteral("--virtual"), QStringLiteral("--xwayland"), QStringLiteral("--socket"),
-                                 QStringLiteral("wayland-kwin"), QStringLiteral("--width"), QString::number(kWidth),
-                                 QStringLiteral("--height"), QString::number(kHeight),
-                                 QStringLiteral("sh -c 'echo $DISPLAY > %1; exec sleep 100000'").arg(displayFile)},
-                                {bus_, QStringLiteral("XDG_CONFIG_HOME=") + config});
-        if (!socketUp(s_, QStringLiteral("wayland-kwin")))
-            return QStringLiteral("KWin did not come up: ") + QString::fromStdString(testing_support::describe(*compositor_));
+        const Compositor kwin =
+            startKWin(s_, QSize(kWidth, kHeight),
+                      {QStringLiteral("--xwayland"), QStringLiteral("sh -c 'echo $DISPLAY > %1; exec sleep 100000'").arg(displayFile)},
+                      {QStringLiteral("XDG_CONFIG_HOME=") + config});
+        compositor_ = kwin.process;
+        if (!kwin.why.empty())
+            return QString::fromStdString(kwin.why);
+        bus_ = s_.sessionBus();
         const bool shown = waitUntil(
             [&] {
                 QFile f(displayFile);
@@ -163,20 +153,28 @@ bool clockShown(UserSession& s, KWinSession& kwin)
         60000, 300);
 }
 
+// A test on KWin with its screen locker, skipped where that cannot be had.
+class KWinLocker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!s.ok())
+            GTEST_SKIP() << s.why().toStdString();
+        if (const QString why = kwin.start(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+
+    UserSession s{kProgram};
+    KWinSession kwin{s};
+};
+
 }  // namespace
 
 // Past the locker's time the session stays unlocked under the clock; the
 // user's click locks it, and the clock has gone only once the lock holds.
 // Dismissed before the locker's time, the clock leaves the session open.
-TEST(KWinLocker, HeldOffWhileTheClockShowsAndLockedBeforeItEnds)
+TEST_F(KWinLocker, HeldOffWhileTheClockShowsAndLockedBeforeItEnds)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-
     QProcess& early = startClock(s, kwin);
     ASSERT_TRUE(clockShown(s, kwin)) << testing_support::describe(early);
     ASSERT_LT(kwin.idleMs(), kLockerMs / 2) << "the machine is too slow for the locker's one minute";
@@ -200,14 +198,8 @@ TEST(KWinLocker, HeldOffWhileTheClockShowsAndLockedBeforeItEnds)
 
 // What the clock holds off: with no clock, the locker locks on its own at
 // its time.
-TEST(KWinLocker, LocksOnItsOwnWithNoClock)
+TEST_F(KWinLocker, LocksOnItsOwnWithNoClock)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     EXPECT_TRUE(waitUntil([&] { return kwin.lockerActive() == true; }, kLockerMs + 60000, 1000))
         << "the locker did not lock on its own" << testing_support::describe(kwin.compositor());
     EXPECT_GE(kwin.idleMs(), kLockerMs - 5000) << "the locker locked before its time";
@@ -215,14 +207,8 @@ TEST(KWinLocker, LocksOnItsOwnWithNoClock)
 
 // Killed, the clock's hold goes with it, and the locker locks on its own
 // schedule.
-TEST(KWinLocker, AKilledClockGivesTheLockerItsScheduleBack)
+TEST_F(KWinLocker, AKilledClockGivesTheLockerItsScheduleBack)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     QProcess& clock = startClock(s, kwin);
     ASSERT_TRUE(clockShown(s, kwin)) << testing_support::describe(clock);
     // The clock itself, not the tool that runs it as the user.
@@ -235,14 +221,8 @@ TEST(KWinLocker, AKilledClockGivesTheLockerItsScheduleBack)
 
 // After its time on screen, the clock locks where the locker would have,
 // and ends by itself, leaving the screens to the desktop.
-TEST(KWinLocker, TheClockHandsOverToTheLockerAfterItsTimeOnScreen)
+TEST_F(KWinLocker, TheClockHandsOverToTheLockerAfterItsTimeOnScreen)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     QProcess& clock = startClock(s, kwin, {QStringLiteral("--screen-off-after=%1").arg(kLockerMinutes)});
     ASSERT_TRUE(clockShown(s, kwin)) << testing_support::describe(clock);
     ASSERT_TRUE(clock.waitForFinished(kLockerMs + 60000)) << testing_support::describe(clock);
@@ -257,33 +237,19 @@ TEST(SwayIdle, TheTimeoutWaitsWhileTheClockShowsAndFiresAfter)
     UserSession s(kProgram);
     if (!s.ok())
         GTEST_SKIP() << s.why().toStdString();
-    QFile config(s.path(QStringLiteral("sway.config")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(kWidth).arg(kHeight).toLatin1());
-    config.close();
-    QProcess& sway = s.start(QStringLiteral("sway"), {QStringLiteral("-c"), config.fileName()},
-                             {QStringLiteral("WLR_BACKENDS=headless"), QStringLiteral("WLR_RENDERER=pixman"),
-                              QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1")});
-    ASSERT_TRUE(socketUp(s, QStringLiteral("wayland-1"))) << testing_support::describe(sway);
-    const QStringList onSway = {QStringLiteral("WAYLAND_DISPLAY=wayland-1")};
+    const Compositor sway = startSway(s, QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(kWidth).arg(kHeight));
+    ASSERT_TRUE(sway.why.empty()) << sway.why;
 
     // The output at its size, then the clock, covering it, then swayidle's
     // short timeout.
-    const QString shot = s.runtime() + QStringLiteral("/shot.png");
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            QFile::remove(shot);
-            return s.run(QStringLiteral("grim"), {shot}, onSway) && QImage(shot).size() == QSize(kWidth, kHeight);
-        },
-        30000, 300))
-        << testing_support::describe(sway);
-    QProcess& clock = s.start(s.program(), {}, onSway);
+    ASSERT_TRUE(waitUntil([&] { return swayScreenshot(s).size() == QSize(kWidth, kHeight); }, 30000, 300))
+        << testing_support::describe(*sway.process);
+    QProcess& clock = s.start(s.program(), {}, kOnSway);
     // The photograph over the output, where sway shows one colour alone.
     const auto photographShown = [&] {
-        QFile::remove(shot);
-        if (!s.run(QStringLiteral("grim"), {shot}, onSway))
+        const QImage image = swayScreenshot(s);
+        if (image.isNull())
             return false;
-        const QImage image = QImage(shot).convertToFormat(QImage::Format_RGB32);
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 7)
             for (int x = 0; x < image.width(); x += 7)
@@ -296,7 +262,7 @@ TEST(SwayIdle, TheTimeoutWaitsWhileTheClockShowsAndFiresAfter)
     QProcess& idle = s.start(QStringLiteral("swayidle"),
                              {QStringLiteral("-w"), QStringLiteral("timeout"), QString::number(kTimeoutSeconds),
                               QStringLiteral("touch ") + blanked},
-                             onSway);
+                             kOnSway);
     QElapsedTimer held;
     held.start();
     while (held.elapsed() < 3 * kTimeoutSeconds * 1000) {
@@ -314,14 +280,8 @@ TEST(SwayIdle, TheTimeoutWaitsWhileTheClockShowsAndFiresAfter)
 
 // With no idle time set, the waiting program reads KDE's locker time and
 // shows the clock before it: the locker never comes over the clock.
-TEST(KWinLocker, TheWaitingProgramShowsTheClockBeforeTheLocker)
+TEST_F(KWinLocker, TheWaitingProgramShowsTheClockBeforeTheLocker)
 {
-    UserSession s(kProgram);
-    if (!s.ok())
-        GTEST_SKIP() << s.why().toStdString();
-    KWinSession kwin(s);
-    if (const QString why = kwin.start(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
     QProcess& waiter = s.startWaiting({}, kwin.variables());
     ASSERT_TRUE(waitUntil([&] { return s.clockRuns(); }, kLockerMs + 30000, 300)) << testing_support::describe(waiter);
     EXPECT_LT(kwin.idleMs(), kLockerMs) << "the clock came after the locker's time";

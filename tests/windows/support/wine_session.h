@@ -66,7 +66,6 @@ inline QProcessEnvironment wineVariables(const QString& prefix)
 inline CommandResult runWineTool(const QString& prefix, const QString& tool, const QStringList& args,
                                  int timeoutMs = 60000, const QProcessEnvironment& extra = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QProcessEnvironment wine = wineVariables(prefix);
     for (const QString& key : wine.keys())
@@ -75,18 +74,7 @@ inline CommandResult runWineTool(const QString& prefix, const QString& tool, con
         env.insert(key, extra.value(key));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("LD_PRELOAD"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(tool, args);
-    CommandResult r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAll());
-    return r;
+    return testing_support::runCommand(tool, args, env, timeoutMs);
 }
 
 // Waits until every Wine process of the prefix has ended of itself.
