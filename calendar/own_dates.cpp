@@ -20,6 +20,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kForms = "DD.MM, DD.MM.YYYY, last WEEKDAY MM or N WEEKDAY MM";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A size as the warning says it: whole mebibytes, or else kibibytes.
 std::string sizeText(size_t bytes)
@@ -28,7 +29,6 @@ std::string sizeText(size_t bytes)
     constexpr size_t kMiB = kKiB * kKiB;
     return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB" : std::to_string(bytes / kKiB) + " KiB";
 }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first word and what follows it.
 std::string_view firstWord(std::string_view& text)
@@ -248,7 +248,8 @@ bool OwnDatesReader::feed(std::string_view bytes)
         bytes.remove_prefix(end + 1);
     }
     if (last && !full_) {
-        warn_(lineNumber_, "only the first " + sizeText(limits_.bytes) + " of the file are read; this line and the rest are not");
+        warn_(lineNumber_,
+              "only the first " + sizeText(limits_.bytes) + " of the file are read; this line and the rest are not");
         line_.clear();
         full_ = true;
     }

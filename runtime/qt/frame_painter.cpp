@@ -111,7 +111,7 @@ FramePainter::Stretched FramePainter::stretch(const Picture& picture, const Rect
         // under the hands' reach kept.
         if (qint64(whole.width()) * whole.height() * 4 > qint64(image.width()) * image.height() * 5) {
             const QRectF all(image.rect());
-            return Stretched{picture, std::move(image), all, true, {}, true};
+            return Stretched{picture, std::move(image), all, true, {}};
         }
         QImage stretched(whole, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         stretched.fill(Qt::transparent);
@@ -121,7 +121,7 @@ FramePainter::Stretched FramePainter::stretch(const Picture& picture, const Rect
             p.drawImage(QRectF(QPointF(0, 0), QSizeF(whole)), image, QRectF(image.rect()));
         }
         const QRectF all(stretched.rect());
-        return Stretched{picture, std::move(stretched), all, false, {}, true};
+        return Stretched{picture, std::move(stretched), all, false, {}};
     }
     const double dpr = stretchRatio();
     const QSizeF device = target.size() * dpr;

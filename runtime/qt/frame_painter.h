@@ -65,9 +65,6 @@ private:
         // stretch kept for small repaints.
         bool stretchedEachTime = false;
         mutable StretchTiles tiles;
-        // Stretched to the device's whole pixels at a fractional scale,
-        // and painted there without a transform.
-        bool onDevice = false;
     };
     Stretched stretch(const Picture& picture, const RectF& to) const;
     // Device pixels per window pixel the pictures are stretched to.

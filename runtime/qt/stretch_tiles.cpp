@@ -23,27 +23,15 @@ int first(int at)
 QImage StretchTiles::make(const QRect& tile, const QImage& image, const QRectF& source, const QRectF& target,
                           double dpr)
 {
-    QImage stretched;
-    makeInto(stretched, tile, image, source, target, dpr);
-    return stretched;
-}
-
-// Into an image already of that size and form where it is given one: a
-// band made again and again is not allocated again (each page of a new
-// allocation is a fault of its own).
-void StretchTiles::makeInto(QImage& stretched, const QRect& tile, const QImage& image, const QRectF& source,
-                            const QRectF& target, double dpr)
-{
     const bool opaque = !image.hasAlphaChannel() && target.contains(QRectF(tile));
-    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-    if (stretched.size() != tile.size() * dpr || stretched.format() != format)
-        stretched = QImage(tile.size() * dpr, format);
+    QImage stretched(tile.size() * dpr, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     stretched.setDevicePixelRatio(dpr);
     stretched.fill(Qt::transparent);
     QPainter p(&stretched);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.translate(-tile.topLeft());
     p.drawImage(target, image, source);
+    return stretched;
 }
 
 bool StretchTiles::draw(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source,
@@ -91,10 +79,9 @@ void StretchTiles::drawAll(QPainter& painter, const QRect& piece, const QImage& 
                 painter.drawImage(QPointF(at), it->second);
                 continue;
             }
-            if (!bandMade_ || bandRow_ != r) {
-                makeInto(band_, QRect(whole.left(), r * kSide, whole.width(), kSide), image, source, target, 1.0);
+            if (band_.isNull() || bandRow_ != r) {
+                band_ = make(QRect(whole.left(), r * kSide, whole.width(), kSide), image, source, target, 1.0);
                 bandRow_ = r;
-                bandMade_ = true;
             }
             const QRect inBand(at.x() - whole.left(), 0, kSide, kSide);
             if (keepNew && pixels_ + qint64(kSide) * kSide <= kBudgetPixels) {

@@ -38,26 +38,20 @@ public:
     void drawAll(QPainter& painter, const QRect& piece, const QImage& image, const QRectF& source,
                  const QRectF& target, bool keepNew);
     // The last band stretched for drawAll is kept for the next piece of
-    // the same repaint; forgotten once the repaint is done (its memory
-    // kept for the next).
-    void forgetBand() { bandMade_ = false; }
+    // the same repaint; forgotten once the repaint is done.
+    void forgetBand() { band_ = QImage(); }
 
     qint64 pixels() const { return pixels_; }
 
+private:
     // The part `tile` of that stretch, as an image of its own: what a tile
-    // holds, made for any rectangle.
+    // holds, made for any rectangle (a band of tiles, for drawAll).
     static QImage make(const QRect& tile, const QImage& image, const QRectF& source, const QRectF& target,
                        double dpr);
 
-private:
-
     std::unordered_map<uint64_t, QImage> tiles_;  // by column and row
-    static void makeInto(QImage& stretched, const QRect& tile, const QImage& image, const QRectF& source,
-                         const QRectF& target, double dpr);
-
-    QImage band_;            // drawAll's last band stretched
-    int bandRow_ = 0;        // its row of tiles
-    bool bandMade_ = false;  // and whether it holds that row still
+    QImage band_;      // drawAll's last band stretched
+    int bandRow_ = 0;  // its row of tiles
     qint64 pixels_ = 0;
 };
 
